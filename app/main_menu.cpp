@@ -1,0 +1,54 @@
+// The main menu: play, read about the game, or quit.
+#include "app/app.h"
+#include "console/console.h"
+#include "game/game.h"
+
+namespace {
+
+void show_main_menu() {
+  write_text("                Tolvi!\n\n\n\n");
+  write_text("Mitä hauat?\n");
+  write_text(" 1.Pelata\n");
+  write_text("  2.Inffoa\n");
+  write_text("   3.Lopettaa\n");
+}
+
+void show_information() {
+  clear_screen();
+  write_text("Tolvi! sai alkunsa saunan lauteilla\nerään pitkän kesäillan löylyissä.\n");
+  write_text("Tarkoituksena on saada heitettyä\nmahdollisimman paljon vettä\nkiukaalle.\n");
+  write_text("Tekijät: Tolvi!-tiimi, saunan lauteilta.\n");
+  write_text("Lisää inffoa löydät readmesta\n\n");
+  wait_for_key();
+}
+
+}  // namespace
+
+int main_menu() {
+  // One sequence of events for the whole run: a second game continues it.
+  random_source random;
+  for (;;) {
+    clear_screen();
+    show_main_menu();
+    const choice_read answer = read_choice();
+    if (answer.outcome == read_outcome::end_of_input) {
+      return 0;
+    }
+    // An unreadable answer has the value 0, which is no choice.
+    const int choice = answer.value;
+    if (choice == 1) {
+      if (play_game(random) == game_end::input_closed) {
+        return 0;
+      }
+    } else if (choice == 2) {
+      show_information();
+    } else if (choice == 3) {
+      // The menu stays on the screen above the key prompt.
+      wait_for_key();
+      return 0;
+    } else {
+      write_text("Virhe!\n!");
+      wait_for_key();
+    }
+  }
+}

@@ -1,0 +1,23 @@
+// What the console needs from the platform: whether a stream is a terminal,
+// raw reads and writes, and one fresh key press. Each platform has its own
+// implementation file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+bool input_is_terminal();
+bool output_is_terminal();
+
+// Reads what standard input has, up to size bytes. Returns 0 at end of
+// input or on an error that more reading will not mend.
+std::size_t read_input(char* buffer, std::size_t size);
+
+// Writes all of it to standard output; gives up quietly when the output is
+// gone.
+void write_output(const char* bytes, std::size_t size);
+
+// Waits for one key press on the input terminal, echoing nothing. Whatever
+// had been typed before the wait began is appended to typed_ahead, so the
+// reads still get it; the key that ends the wait is dropped.
+void wait_for_fresh_key(std::string& typed_ahead);

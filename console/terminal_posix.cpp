@@ -1,0 +1,134 @@
+// Terminals on Linux and macOS: termios for the key wait, plain read and
+// write for the streams.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "console/terminal.h"
+
+namespace {
+
+// The signals that end a program from its terminal. If one arrives while a
+// key is awaited, the terminal must get its normal mode back first.
+constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+termios saved_mode;
+
+extern "C" void restore_mode_and_die(int signal_number) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  // SA_RESETHAND has put the default action back: once this handler
+  // returns, the raised signal ends the process as it would have.
+  raise(signal_number);
+}
+
+struct ending_handlers {
+  std::array<struct sigaction, ending_signals.size()> previous;
+};
+
+void install_ending_handlers(ending_handlers& handlers) {
+  struct sigaction action {};
+  action.sa_handler = restore_mode_and_die;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
+    sigaction(ending_signals[i], nullptr, &handlers.previous[i]);
+    // A signal the program was started to ignore stays ignored.
+    if (handlers.previous[i].sa_handler != SIG_IGN) {
+      sigaction(ending_signals[i], &action, nullptr);
+    }
+  }
+}
+
+void restore_ending_handlers(const ending_handlers& handlers) {
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
+    sigaction(ending_signals[i], &handlers.previous[i], nullptr);
+  }
+}
+
+bool input_ready(int timeout_ms) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, timeout_ms) > 0;
+}
+
+// One read, retried when a signal interrupts it.
+ssize_t read_once(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, size);
+    if (got >= 0 || errno != EINTR) {
+      return got;
+    }
+  }
+}
+
+// An arrow or a function key sends an escape sequence; its bytes arrive
+// together, so what follows the first byte within a moment is the same key.
+constexpr int same_key_ms = 30;
+
+}  // namespace
+
+bool input_is_terminal() {
+  static const bool terminal = isatty(STDIN_FILENO) == 1;
+  return terminal;
+}
+
+bool output_is_terminal() {
+  static const bool terminal = isatty(STDOUT_FILENO) == 1;
+  return terminal;
+}
+
+std::size_t read_input(char* buffer, std::size_t size) {
+  const ssize_t got = read_once(buffer, size);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void write_output(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, size);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void wait_for_fresh_key(std::string& typed_ahead) {
+  if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) {
+    return;
+  }
+  termios key_mode = saved_mode;
+  key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  key_mode.c_cc[VMIN] = 1;
+  key_mode.c_cc[VTIME] = 0;
+
+  ending_handlers handlers;
+  install_ending_handlers(handlers);
+  tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+
+  // Whatever was typed before the prompt (the rest of a line, a line typed
+  // ahead) belongs to the next read, not to this wait.
+  std::array<char, 256> bytes{};
+  while (input_ready(0)) {
+    const ssize_t got = read_once(bytes.data(), bytes.size());
+    if (got <= 0) {
+      break;
+    }
+    typed_ahead.append(bytes.data(), static_cast<std::size_t>(got));
+  }
+
+  const ssize_t got = read_once(bytes.data(), bytes.size());
+  if (got > 0 && bytes[0] == '\x1b') {
+    while (input_ready(same_key_ms) && read_once(bytes.data(), bytes.size()) > 0) {
+    }
+  }
+
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  restore_ending_handlers(handlers);
+}

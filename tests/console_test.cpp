@@ -1,0 +1,149 @@
+// Reading and writing through the console, played from memory as a pipe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <variant>
+
+#include "console/console.h"
+
+namespace {
+
+std::string written_number(double value) {
+  std::string output;
+  use_memory_console("", &output);
+  write_number(value);
+  flush_output();
+  return output;
+}
+
+TEST(write_number, general_notation_with_six_digits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {3.5, "3.5"},
+      {-110, "-110"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {10, "10"},
+      {10.4, "10.4"},
+      {1234567, "1.23457e+06"},
+      {999999, "999999"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {1.0 / 3, "0.333333"},
+      {-60, "-60"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written_number(c.value), c.text) << c.text;
+  }
+}
+
+// What one read gave: an outcome and its value.
+using read_result = std::pair<read_outcome, double>;
+
+constexpr read_outcome number = read_outcome::number;
+constexpr read_outcome bad = read_outcome::not_a_number;
+constexpr read_outcome end = read_outcome::end_of_input;
+
+std::vector<read_result> read_choices(std::string_view input) {
+  use_memory_console(input, nullptr);
+  std::vector<read_result> results;
+  for (;;) {
+    const choice_read read = read_choice();
+    results.emplace_back(read.outcome, read.value);
+    if (read.outcome == end) {
+      return results;
+    }
+  }
+}
+
+std::vector<read_result> read_amounts(std::string_view input) {
+  use_memory_console(input, nullptr);
+  std::vector<read_result> results;
+  for (;;) {
+    const amount_read read = read_amount();
+    results.emplace_back(read.outcome, read.value);
+    if (read.outcome == end) {
+      return results;
+    }
+  }
+}
+
+struct read_case {
+  std::string input;
+  std::vector<read_result> results;
+};
+
+TEST(read_choice, whole_numbers_that_fit_an_int) {
+  const read_case cases[] = {
+      {"", {{end, 0}}},
+      {" \n\t\r\n", {{end, 0}}},
+      {"3\n", {{number, 3}, {end, 0}}},
+      {"\n\n   7", {{number, 7}, {end, 0}}},
+      {"12 34\n", {{number, 12}, {number, 34}, {end, 0}}},
+      {"007 +1 -0 -5", {{number, 7}, {number, 1}, {number, 0}, {number, -5}, {end, 0}}},
+      {"2147483647 -2147483648", {{number, 2147483647}, {number, -2147483648.0}, {end, 0}}},
+      // A failed read drops the rest of its line, and only that line.
+      {"2147483648 1\n2", {{bad, 0}, {number, 2}, {end, 0}}},
+      {"-2147483649\n2", {{bad, 0}, {number, 2}, {end, 0}}},
+      {"99999999999999999999999999999\n4", {{bad, 0}, {number, 4}, {end, 0}}},
+      {"abc 1\n3", {{bad, 0}, {number, 3}, {end, 0}}},
+      {"12abc\n4", {{number, 12}, {bad, 0}, {number, 4}, {end, 0}}},
+      {"2.5\n", {{number, 2}, {bad, 0}, {end, 0}}},
+      {"- 1\n", {{bad, 0}, {end, 0}}},
+      // A token cut off by the end is a failed read; the next read ends.
+      {"abc", {{bad, 0}, {end, 0}}},
+      {"+", {{bad, 0}, {end, 0}}},
+      {std::string("\0\x01\xff\n1", 5), {{bad, 0}, {number, 1}, {end, 0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_choices(c.input), c.results) << c.input;
+  }
+}
+
+TEST(read_amount, decimal_numbers_with_exponents) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const read_case cases[] = {
+      {"", {{end, 0}}},
+      {"2.5", {{number, 2.5}, {end, 0}}},
+      {" .5 5. -3 +4e2 1E-1", {{number, 0.5}, {number, 5}, {number, -3}, {number, 400}, {number, 0.1}, {end, 0}}},
+      {"1.1", {{number, 1.1}, {end, 0}}},
+      // An exponent counts only when a digit follows the letter.
+      {"2e\n", {{number, 2}, {bad, 0}, {end, 0}}},
+      {"2e+\n3", {{number, 2}, {bad, 0}, {number, 3}, {end, 0}}},
+      {"2e-1x\n", {{number, 0.2}, {bad, 0}, {end, 0}}},
+      {"1e400 -1e400 1e-400", {{number, infinity}, {number, -infinity}, {number, 0}, {end, 0}}},
+      {"1,5\n", {{number, 1}, {bad, 0}, {end, 0}}},
+      {"0x10\n", {{number, 0}, {bad, 0}, {end, 0}}},
+      {"inf\nnan\n.\n+.\n", {{bad, 0}, {bad, 0}, {bad, 0}, {bad, 0}, {end, 0}}},
+      {"-", {{bad, 0}, {end, 0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_amounts(c.input), c.results) << c.input;
+  }
+}
+
+TEST(read_amount, many_digits_give_the_nearest_double) {
+  const std::string digits(5000, '3');
+  use_memory_console("0." + digits + " 1" + std::string(400, '0') + "\n", nullptr);
+  EXPECT_EQ(read_amount().value, 1.0 / 3);
+  EXPECT_EQ(read_amount().value, std::numeric_limits<double>::infinity());
+}
+
+TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {
+  std::string output;
+  use_memory_console("5\n", &output);
+  write_text("a");
+  clear_screen();
+  write_text("b\n");
+  wait_for_key();
+  EXPECT_EQ(read_choice().value, 5);
+  flush_output();
+  EXPECT_EQ(output, "a\fb\nJatka painamalla mitä tahansa näppäintä . . . \n");
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Runs the real game binary with piped input, for the end-to-end tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct session_result {
+  std::string output;
+  int exit_status = -1;  // -1 unless the process exited normally
+};
+
+// Pipes the whole script in at once and collects everything written.
+session_result run_session(std::string_view input);
+
+// Talks to the binary over two pipes as a player program would: waits for
+// each expected text before sending the answer after it. Returns the whole
+// output; stops early if an expected text never comes.
+struct exchange {
+  std::string wait_for;
+  std::string answer;
+};
+session_result run_dialogue(const exchange* steps, std::size_t count);
