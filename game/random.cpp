@@ -1,3 +1,9 @@
+// The game's own pseudo-random sequence: the linear congruential generator
+// of its home platform's C runtime, started from 1 as an unseeded rand()
+// is, so a scripted session draws the same events on every platform.
 #include "game/game.h"
 
-int next_random(random_source& random) { return static_cast<int>(random.seed & 0x7FFF); }
+int next_random(random_source& random) {
+  random.seed = random.seed * 214013U + 2531011U;  // modulo 2^32 by unsigned wrap-around
+  return static_cast<int>((random.seed >> 16) & 0x7FFFU);
+}

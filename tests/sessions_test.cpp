@@ -72,23 +72,48 @@ std::vector<session_case> game_sessions() {
   };
 }
 
-class menu_session : public testing::TestWithParam<session_case> {};
-class game_session : public testing::TestWithParam<session_case> {};
-
-void expect_session(const session_case& session) {
-  const session_result result = run_session(session.input);
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.output, session.expected);
+// The game's generator decides these: throw 1 draws roll 41 and extra cost
+// 3, throws 2 to 5 rolls 34, 19, 28 and 12 with extra costs 0, 0, 2 and 0,
+// throw 6 roll 5 (more wood, -100) with extra cost 1.
+std::vector<session_case> throw_sessions() {
+  const std::string more_wood = clear + "Kiukaaseen on lisättävä puita.-100\n\n" + key;
+  return {
+      {"ten_litres_exhaust", "1\n1\n10\n3\n",
+       game(fresh_round + throw_prompt + exhausted + summary("1", "490", "10")) + main_menu + quit},
+      {"small_throws_then_an_event", "1\n1\n0\n1\nkaksi\n1\n-0\n1\n0.0\n1\n0e5\n1\n2\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "8/10", "0", "-20") + throw_prompt +
+            round("2", "9/10", "0", "-40") + throw_prompt + round("3", "10/10", "0", "-60") + throw_prompt +
+            round("4", "9/10", "0", "-80") + throw_prompt + round("5", "10/10", "0", "-100") + throw_prompt +
+            more_wood + round("6", "1/11", "2", "-110") + summary("7", "-110", "2")) +
+           main_menu + quit},
+      // The second game draws on from where the first left off: extra cost 0.
+      {"second_game_continues_the_draws", "1\n1\n10\n1\n1\n1\n4\n3\n",
+       game(fresh_round + throw_prompt + exhausted + summary("1", "490", "10")) +
+           game(fresh_round + throw_prompt + round("1", "7/11", "1", "40") + summary("2", "40", "1")) + main_menu +
+           quit},
+      {"huge_amount_overflows", "1\n1\n1e308\n3\n",
+       game(fresh_round + throw_prompt + exhausted + summary("1", "490", "10")) + main_menu + quit},
+      {"huge_negative_amount", "1\n1\n-1e308\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "-2e+307/-2e+307", "-1e+308", "-inf") +
+            summary("2", "-inf", "-1e+308")) +
+           main_menu + quit},
+      {"end_of_input_at_the_amount", "1\n1\n", game(fresh_round + throw_prompt)},
+  };
 }
 
-TEST_P(menu_session, whole_output_matches) { expect_session(GetParam()); }
+class session : public testing::TestWithParam<session_case> {};
 
-TEST_P(game_session, whole_output_matches) { expect_session(GetParam()); }
+TEST_P(session, whole_output_matches) {
+  const session_result result = run_session(GetParam().input);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, GetParam().expected);
+}
 
 std::string case_name(const testing::TestParamInfo<session_case>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(sessions, menu_session, testing::ValuesIn(menu_sessions()), case_name);
-INSTANTIATE_TEST_SUITE_P(sessions, game_session, testing::ValuesIn(game_sessions()), case_name);
+INSTANTIATE_TEST_SUITE_P(menu, session, testing::ValuesIn(menu_sessions()), case_name);
+INSTANTIATE_TEST_SUITE_P(round, session, testing::ValuesIn(game_sessions()), case_name);
+INSTANTIATE_TEST_SUITE_P(throw, session, testing::ValuesIn(throw_sessions()), case_name);
 
 // A player program that answers each prompt only after seeing it: the game
 // must show every prompt before it waits for the answer.
