@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -62,6 +63,21 @@ ssize_t read_once(char* buffer, std::size_t size) {
       return got;
     }
   }
+}
+
+// The bytes of one key whose first byte is lead: one, or a whole UTF-8
+// character such as ä.
+std::size_t key_length(unsigned char lead) {
+  if (lead >= 0xF0) {
+    return 4;
+  }
+  if (lead >= 0xE0) {
+    return 3;
+  }
+  if (lead >= 0xC0) {
+    return 2;
+  }
+  return 1;
 }
 
 // An arrow or a function key sends an escape sequence; its bytes arrive
@@ -124,8 +140,15 @@ void wait_for_fresh_key(std::string& typed_ahead) {
   }
 
   const ssize_t got = read_once(bytes.data(), bytes.size());
-  if (got > 0 && bytes[0] == '\x1b') {
-    while (input_ready(same_key_ms) && read_once(bytes.data(), bytes.size()) > 0) {
+  if (got > 0) {
+    const auto count = static_cast<std::size_t>(got);
+    if (bytes[0] == '\x1b') {
+      while (input_ready(same_key_ms) && read_once(bytes.data(), bytes.size()) > 0) {
+      }
+    } else {
+      // Keys typed quickly after the one that ends the wait are answers.
+      const std::size_t key = std::min(count, key_length(static_cast<unsigned char>(bytes[0])));
+      typed_ahead.append(bytes.data() + key, count - key);
     }
   }
 
