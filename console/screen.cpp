@@ -23,8 +23,7 @@ void clear_screen() { write_text(output_is_tty() ? terminal_clear : pipe_clear);
 void wait_for_key() {
   write_text(key_prompt);
   if (input_is_tty()) {
-    flush_output();
-    wait_for_fresh_key(streams().input);
+    wait_for_fresh_key(streams().input, flush_output);
   }
   write_text("\n");
 }

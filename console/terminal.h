@@ -19,5 +19,7 @@ void write_output(const char* bytes, std::size_t size);
 
 // Waits for one key press on the input terminal, echoing nothing. Whatever
 // had been typed before the wait began is appended to typed_ahead, so the
-// reads still get it; the key that ends the wait is dropped.
-void wait_for_fresh_key(std::string& typed_ahead);
+// reads still get it; the key that ends the wait is dropped. show_prompt is
+// called once that typing has been set aside, so that any key pressed after
+// the prompt appears is a fresh one.
+void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)());

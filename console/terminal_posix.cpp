@@ -115,8 +115,9 @@ void write_output(const char* bytes, std::size_t size) {
   }
 }
 
-void wait_for_fresh_key(std::string& typed_ahead) {
+void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) {
+    show_prompt();
     return;
   }
   termios key_mode = saved_mode;
@@ -138,6 +139,7 @@ void wait_for_fresh_key(std::string& typed_ahead) {
     }
     typed_ahead.append(bytes.data(), static_cast<std::size_t>(got));
   }
+  show_prompt();
 
   const ssize_t got = read_once(bytes.data(), bytes.size());
   if (got > 0) {

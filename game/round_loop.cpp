@@ -5,6 +5,14 @@
 
 namespace {
 
+game_watcher watcher = nullptr;
+
+void report(const game_state& game, game_step step) {
+  if (watcher != nullptr) {
+    watcher(game, step);
+  }
+}
+
 void show_status(const game_state& game) {
   write_text("Kierros numero:");
   write_number(game.round);
@@ -55,9 +63,12 @@ void swim(game_state& game) {
 
 }  // namespace
 
+void watch_games(game_watcher new_watcher) { watcher = new_watcher; }
+
 game_end play_game(random_source& random) {
   game_state game;
   reset_game(game);
+  report(game, game_step::started);
   clear_screen();
   write_text("Istut nyt saunan lauteilla.\n\n");
   wait_for_key();
@@ -69,6 +80,7 @@ game_end play_game(random_source& random) {
       wait_for_key();
       break;
     }
+    report(game, game_step::round_begun);
     show_status(game);
     show_round_menu();
     // Counted before the answer, so every answer costs its round, the
@@ -96,6 +108,7 @@ game_end play_game(random_source& random) {
       write_text("Virhe!\n");
       wait_for_key();
     }
+    report(game, game_step::answered);
   }
   show_summary(game);
   return game_end::finished;

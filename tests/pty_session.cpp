@@ -1,0 +1,105 @@
+#include "tests/pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr int patience_ms = 10000;
+
+// Reads what is shown within timeout_ms; false if nothing came.
+bool read_screen(terminal_game& game, int timeout_ms) {
+  pollfd ready{game.master, POLLIN, 0};
+  if (poll(&ready, 1, timeout_ms) <= 0) {
+    return false;
+  }
+  std::array<char, 4096> bytes{};
+  const ssize_t got = read(game.master, bytes.data(), bytes.size());
+  if (got <= 0) {
+    return false;
+  }
+  for (ssize_t i = 0; i < got; ++i) {
+    if (bytes[static_cast<std::size_t>(i)] != '\r') {
+      game.screen.push_back(bytes[static_cast<std::size_t>(i)]);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+terminal_game start_in_terminal() {
+  terminal_game game;
+  winsize size{24, 80, 0, 0};
+  if (openpty(&game.master, &game.slave, nullptr, nullptr, &size) != 0) {
+    std::abort();
+  }
+  game.pid = fork();
+  if (game.pid == 0) {
+    // A session of its own, with the terminal as its controlling terminal,
+    // so that Ctrl-C reaches it as it would from a shell.
+    setsid();
+    ioctl(game.slave, TIOCSCTTY, 0);
+    dup2(game.slave, STDIN_FILENO);
+    dup2(game.slave, STDOUT_FILENO);
+    dup2(game.slave, STDERR_FILENO);
+    close(game.master);
+    close(game.slave);
+    execl(TOLVI_BINARY, TOLVI_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return game;
+}
+
+std::size_t wait_for_text(terminal_game& game, std::string_view text, std::size_t from) {
+  for (;;) {
+    const std::size_t found = game.screen.find(text, from);
+    if (found != std::string::npos) {
+      return found + text.size();
+    }
+    if (!read_screen(game, patience_ms)) {
+      return std::string::npos;
+    }
+  }
+}
+
+bool stays_quiet(terminal_game& game, int ms) { return !read_screen(game, ms); }
+
+void type_keys(terminal_game& game, std::string_view keys) {
+  if (write(game.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    std::abort();
+  }
+}
+
+termios terminal_mode(const terminal_game& game) {
+  termios mode{};
+  tcgetattr(game.slave, &mode);
+  return mode;
+}
+
+int wait_for_end(terminal_game& game) {
+  int status = 0;
+  for (int waited = 0; waited < patience_ms; waited += 10) {
+    if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
+      game.pid = -1;
+      return status;
+    }
+    read_screen(game, 10);
+  }
+  return -1;
+}
+
+void close_terminal(terminal_game& game) {
+  if (game.pid > 0) {
+    kill(game.pid, SIGKILL);
+    waitpid(game.pid, nullptr, 0);
+  }
+  close(game.master);
+  close(game.slave);
+}

@@ -1,0 +1,34 @@
+// Runs the real game binary in a pseudo-terminal, as a player at a terminal
+// would: typing keys, reading the screen, and looking at the terminal's mode.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+struct terminal_game {
+  pid_t pid = -1;
+  int master = -1;     // the keyboard and the screen
+  int slave = -1;      // kept open so the terminal's mode can be read after the game has ended
+  std::string screen;  // everything shown so far, with the terminal's "\r\n" as "\n"
+};
+
+terminal_game start_in_terminal();
+
+// Reads the screen until text has appeared after position from; returns
+// where it ends, or std::string::npos if it did not appear in time.
+std::size_t wait_for_text(terminal_game& game, std::string_view text, std::size_t from = 0);
+
+// True when nothing more is shown for ms milliseconds.
+bool stays_quiet(terminal_game& game, int ms);
+
+void type_keys(terminal_game& game, std::string_view keys);
+
+termios terminal_mode(const terminal_game& game);
+
+// Waits for the game to end; returns its wait status.
+int wait_for_end(terminal_game& game);
+
+void close_terminal(terminal_game& game);

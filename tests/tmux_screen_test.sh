@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# What a person sees in a real terminal emulator: the game under tmux, read
+# back from the screen as characters, ä and ö included.
+set -euo pipefail
+binary=$1
+socket="tolvi-test-$$"
+tmux_() { tmux -u -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+
+# Polls the screen until it holds the text, for up to ten seconds.
+screen_shows() {
+  local i
+  for i in $(seq 100); do
+    if tmux_ capture-pane -p -t game | grep -qF -- "$1"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the screen never showed: $1" >&2
+  tmux_ capture-pane -p -t game >&2
+  return 1
+}
+
+tmux_ -f /dev/null new-session -d -s game -x 80 -y 24 "$binary; echo exit=\$?; sleep 60"
+screen_shows "Mitä hauat?"
+screen_shows "   3.Lopettaa"
+# The title is the first line of a cleared screen.
+[ "$(tmux_ capture-pane -p -t game | head -n 1)" = "                Tolvi!" ]
+
+tmux_ send-keys -t game 1 Enter
+screen_shows "Istut nyt saunan lauteilla."
+screen_shows "Jatka painamalla mitä tahansa näppäintä . . ."
+tmux_ send-keys -t game x
+screen_shows "Kestävyys:10/10"
+tmux_ send-keys -t game 2 Enter
+screen_shows "Kierros numero:1"
+screen_shows "Pisteet:-60"
+tmux_ send-keys -t game 3 Enter
+screen_shows "Pulahdit uimasille!"
+tmux_ send-keys -t game x
+screen_shows "Pisteet:-170"
+tmux_ send-keys -t game 4 Enter
+screen_shows "Sait -170 pistettä"
+tmux_ send-keys -t game x
+screen_shows "Mitä hauat?"
+tmux_ send-keys -t game 3 Enter
+screen_shows "Jatka painamalla"
+tmux_ send-keys -t game x
+screen_shows "exit=0"
+echo "the screens showed as expected"
