@@ -1,5 +1,6 @@
 // Clearing, waiting and numbers: the console operations that are more than
 // appending bytes.
+#include <array>
 #include <cstdio>
 
 #include "console/console.h"
@@ -30,9 +31,9 @@ void wait_for_key() {
 
 void write_number(double value) {
   // "%g" of any double fits: sign, six digits, point, exponent.
-  char text[32];
-  const int length = std::snprintf(text, sizeof text, "%g", value);
+  std::array<char, 32> text{};
+  const int length = std::snprintf(text.data(), text.size(), "%g", value);
   if (length > 0) {
-    write_text(std::string_view(text, static_cast<std::size_t>(length)));
+    write_text(std::string_view(text.data(), static_cast<std::size_t>(length)));
   }
 }

@@ -6,11 +6,11 @@
 namespace {
 
 // Large enough that a script piped in whole costs a handful of reads.
-constexpr std::size_t read_chunk = 64 * 1024;
+constexpr std::size_t read_chunk = std::size_t{64} * 1024;
 
 // Output past this is written out even before the player must see it, so
 // that a long script cannot grow the buffer without bound.
-constexpr std::size_t output_high_water = 64 * 1024;
+constexpr std::size_t output_high_water = std::size_t{64} * 1024;
 
 // Reads more input onto the end of the buffer; false when there is none.
 bool refill_input() {

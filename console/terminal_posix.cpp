@@ -23,7 +23,7 @@ extern "C" void restore_mode_and_die(int signal_number) {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   // SA_RESETHAND has put the default action back: once this handler
   // returns, the raised signal ends the process as it would have.
-  raise(signal_number);
+  (void)raise(signal_number);
 }
 
 struct ending_handlers {
@@ -125,7 +125,7 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   key_mode.c_cc[VMIN] = 1;
   key_mode.c_cc[VTIME] = 0;
 
-  ending_handlers handlers;
+  ending_handlers handlers{};
   install_ending_handlers(handlers);
   tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
 

@@ -8,7 +8,7 @@
 namespace {
 
 struct throw_event {
-  const char* text;
+  const char* text = "";
   double added_litres = 0;
   double penalty_hundreds = 0;
   double penalty_fifties = 0;
