@@ -5,18 +5,37 @@
 // would give 0.
 //
 // Formulas are written with ext() around their double operands and store()
-// around the whole, so each one reads as the rule it implements.
+// around the whole, so each one reads as the rule it implements. Where long
+// double is not x87 extended (aarch64, Apple silicon, MSVC), a software type
+// with the same significand and the same rounding stands in, so that every
+// platform computes the same bits.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Tolvi! needs long double with a 64-bit significand (x87 extended) "
-              "to compute its scores; this compiler's long double differs");
+#if defined(TOLVI_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
+#include <boost/multiprecision/cpp_bin_float.hpp>
 
+// 64 significand bits, x87's exponent range, round to nearest even.
+using extended = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<64, boost::multiprecision::backends::digit_base_2, void, std::int16_t, -16382,
+                                         16383>,
+    boost::multiprecision::et_off>;
+#else
 using extended = long double;
+#endif
 
-constexpr extended ext(double value) { return value; }
+inline extended ext(double value) { return extended(value); }
 
-// Rounds to the nearest double, ties to even.
-constexpr double store(extended value) { return static_cast<double>(value); }
+// Rounds to the nearest double, ties to even; past double's range, the
+// infinity of the value's sign. A NaN (only infinities cancelling make one)
+// comes out as x87's default NaN, which is negative, whatever the type.
+inline double store(const extended& value) {
+  const auto stored = static_cast<double>(value);
+  if (std::isnan(stored)) {
+    return -std::numeric_limits<double>::quiet_NaN();
+  }
+  return stored;
+}

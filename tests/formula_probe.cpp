@@ -1,0 +1,117 @@
+// Puts the game's own formulas through a large fixed sample of records and
+// amounts and prints a digest of every stored bit, one line per block of
+// cases. Built once with each arithmetic type: the two must print the same.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+#include "game/game.h"
+
+namespace {
+
+std::mt19937_64 draw(20261220);
+
+std::uint64_t pick(std::uint64_t below) { return draw() % below; }
+
+// Doubles of the kinds that make extended and double arithmetic part
+// company: tenths, halves and odd ulps, the tiny and the huge.
+double adversarial_amount() {
+  switch (pick(10)) {
+    case 0:
+      return static_cast<double>(pick(200)) / 10;  // what players type
+    case 1:
+      return static_cast<double>(pick(4000)) / 100 - 20;
+    case 2: {  // a whole or half number and a few ulps either side
+      const double base = static_cast<double>(pick(80)) / 2;
+      const int steps = static_cast<int>(pick(9)) - 4;
+      double value = base;
+      for (int i = 0; i < std::abs(steps); ++i) {
+        value = std::nextafter(value, steps < 0 ? -INFINITY : INFINITY);
+      }
+      return value;
+    }
+    case 3:  // subnormal and tiny
+      return std::ldexp(static_cast<double>(pick(1U << 20)), -1074 + static_cast<int>(pick(60)));
+    case 4:  // near the top of double's range, where only extended has room
+      return std::ldexp(1.0 + static_cast<double>(pick(1U << 20)) / (1U << 20), 1000 + static_cast<int>(pick(24)));
+    case 5:
+      return -adversarial_amount();
+    case 6: {  // any finite double
+      double value = 0;
+      do {
+        value = std::bit_cast<double>(draw());
+      } while (!std::isfinite(value));
+      return value;
+    }
+    case 7:
+      return std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(pick(70)));
+    case 8:
+      return pick(2) != 0 ? 0.0 : -0.0;
+    default:
+      return static_cast<double>(pick(1000)) * 0.1;
+  }
+}
+
+double counter() { return static_cast<double>(pick(pick(2) != 0 ? 20 : 100000)); }
+
+game_state random_record() {
+  game_state game;
+  game.round = counter();
+  game.score = adversarial_amount();
+  game.endurance = adversarial_amount();
+  game.max_endurance = pick(2) != 0 ? 10 + adversarial_amount() : adversarial_amount();
+  game.water_thrown = adversarial_amount();
+  game.penalty_hundreds = counter();
+  game.penalty_fifties = counter();
+  game.swims = counter();
+  game.passes = counter();
+  game.throws_under_one = counter();
+  game.throws_under_half = counter();
+  return game;
+}
+
+struct digest {
+  std::uint64_t value = 14695981039346656037ULL;
+
+  void add(double stored) { value = (value ^ std::bit_cast<std::uint64_t>(stored)) * 1099511628211ULL; }
+
+  void add(const game_state& game) {
+    for (double field :
+         {game.round, game.score, game.endurance, game.max_endurance, game.water_thrown, game.penalty_hundreds,
+          game.penalty_fifties, game.swims, game.passes, game.throws_under_one, game.throws_under_half}) {
+      add(field);
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long cases = argc > 1 ? std::atol(argv[1]) : 1000000;
+  constexpr long block = 10000;
+  digest sum;
+  for (long i = 0; i < cases; ++i) {
+    const game_state record = random_record();
+
+    game_state scored = record;
+    recompute_score(scored);
+    sum.add(scored);
+
+    game_state round = record;
+    sum.add(begin_round(round) ? 1.0 : 0.0);
+    sum.add(round);
+
+    game_state thrown = record;
+    apply_throw(thrown, adversarial_amount(), static_cast<int>(pick(50)), static_cast<int>(pick(4)));
+    sum.add(thrown);
+
+    if ((i + 1) % block == 0 || i + 1 == cases) {
+      std::printf("cases %ld: %016llx\n", i + 1, static_cast<unsigned long long>(sum.value));
+    }
+  }
+  return 0;
+}
