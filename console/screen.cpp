@@ -1,6 +1,7 @@
 // Clearing, waiting and numbers: the console operations that are more than
 // appending bytes.
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "console/console.h"
@@ -30,6 +31,15 @@ void wait_for_key() {
 }
 
 void write_number(double value) {
+  // Spelled out here because C runtimes differ: some drop a NaN's sign.
+  if (std::isnan(value)) {
+    write_text(std::signbit(value) ? "-nan" : "nan");
+    return;
+  }
+  if (std::isinf(value)) {
+    write_text(value < 0 ? "-inf" : "inf");
+    return;
+  }
   // "%g" of any double fits: sign, six digits, point, exponent.
   std::array<char, 32> text{};
   const int length = std::snprintf(text.data(), text.size(), "%g", value);

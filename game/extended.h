@@ -16,6 +16,7 @@
 #include <limits>
 
 #if defined(TOLVI_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
+#define TOLVI_USES_SOFT_EXTENDED 1
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 // 64 significand bits, x87's exponent range, round to nearest even.
@@ -26,6 +27,18 @@ using extended = boost::multiprecision::number<
 #else
 using extended = long double;
 #endif
+
+// Where long double is x87's, the unit must round to all 64 bits. Linux
+// starts processes that way; Windows starts them rounding to 53.
+inline void select_extended_precision() {
+#if !defined(TOLVI_USES_SOFT_EXTENDED) && defined(_WIN32) && defined(__GNUC__) && \
+    (defined(__x86_64__) || defined(__i386__))
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control |= 0x300U;  // precision control: 64-bit significand
+  __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
+}
 
 inline extended ext(double value) { return extended(value); }
 

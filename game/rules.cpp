@@ -4,6 +4,8 @@
 #include "game/extended.h"
 #include "game/game.h"
 
+void prepare_arithmetic() { select_extended_precision(); }
+
 void reset_game(game_state& game) { game = game_state{}; }
 
 void recompute_score(game_state& game) {

@@ -36,6 +36,8 @@ TEST(write_number, general_notation_with_six_digits) {
       {-60, "-60"},
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(written_number(c.value), c.text) << c.text;

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -18,6 +21,22 @@ struct running_game {
   int input = -1;   // our end of the game's standard input
   int output = -1;  // our end of the game's standard output
 };
+
+// The binary built beside the tests, unless TOLVI_UNDER_TEST names another
+// command line (words split at spaces), such as a cross-built binary under
+// an emulator.
+std::vector<std::string> command_under_test() {
+  const char* override_command = std::getenv("TOLVI_UNDER_TEST");
+  if (override_command == nullptr || *override_command == '\0') {
+    return {TOLVI_BINARY};
+  }
+  std::vector<std::string> words;
+  std::istringstream split(override_command);
+  for (std::string word; split >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
 
 running_game start_game() {
   std::array<int, 2> to_game{};
@@ -31,9 +50,14 @@ running_game start_game() {
   posix_spawn_file_actions_adddup2(&actions, from_game[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, to_game[1]);
   posix_spawn_file_actions_addclose(&actions, from_game[0]);
-  std::array<char*, 2> argv = {const_cast<char*>(TOLVI_BINARY), nullptr};
+  const std::vector<std::string> command = command_under_test();
+  std::vector<char*> argv;
+  for (const std::string& word : command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
   running_game game;
-  if (posix_spawn(&game.pid, TOLVI_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawnp(&game.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     std::abort();
   }
   posix_spawn_file_actions_destroy(&actions);

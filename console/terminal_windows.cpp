@@ -1,0 +1,190 @@
+// Windows consoles: the console API for the key wait, the clear and the
+// letters ä and ö, and plain ReadFile and WriteFile when a stream is
+// redirected, so that pipes see the same bytes as on Linux.
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+namespace {
+
+HANDLE input_handle() {
+  return GetStdHandle(STD_INPUT_HANDLE);
+}
+
+HANDLE output_handle() {
+  return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+// The sequence the console layer writes for a clear; a console gets it
+// done by the console API instead.
+constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
+
+void clear_console(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(console, &info) == 0) {
+    return;
+  }
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const COORD home{0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(console, L' ', cells, home, &done);
+  FillConsoleOutputAttribute(console, info.wAttributes, cells, home, &done);
+  SetConsoleCursorPosition(console, home);
+}
+
+// A UTF-8 character split by the end of one write waits for the next.
+std::string unfinished_character;
+
+// How many bytes at the end of text begin a UTF-8 character that is not
+// complete yet.
+std::size_t incomplete_tail(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) != 0x80) {
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      return length > back ? back : 0;
+    }
+  }
+  return 0;
+}
+
+// Text for the console, as UTF-16, so the letters show whatever code page
+// the console uses.
+void write_console_text(HANDLE console, std::string_view text) {
+  std::string whole = unfinished_character;
+  whole.append(text);
+  const std::size_t tail = incomplete_tail(whole);
+  unfinished_character = whole.substr(whole.size() - tail);
+  whole.resize(whole.size() - tail);
+  if (whole.empty()) {
+    return;
+  }
+  const int wide_length = MultiByteToWideChar(CP_UTF8, 0, whole.data(), static_cast<int>(whole.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, whole.data(), static_cast<int>(whole.size()), wide.data(), wide_length);
+  DWORD written = 0;
+  WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+void write_console(HANDLE console, std::string_view bytes) {
+  for (;;) {
+    const std::size_t clear = bytes.find(clear_sequence);
+    write_console_text(console, bytes.substr(0, clear));
+    if (clear == std::string_view::npos) {
+      return;
+    }
+    clear_console(console);
+    bytes.remove_prefix(clear + clear_sequence.size());
+  }
+}
+
+void write_file(HANDLE file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) == 0 || written == 0) {
+      return;
+    }
+    bytes += written;
+    size -= written;
+  }
+}
+
+void append_utf8(std::string& text, wchar_t character) {
+  std::array<char, 8> bytes{};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, &character, 1, bytes.data(), static_cast<int>(bytes.size()),
+                                         nullptr, nullptr);
+  text.append(bytes.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// A key press, not a release, and not a modifier pressed on its own.
+bool is_key_press(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) {
+    return false;
+  }
+  const WORD key = record.Event.KeyEvent.wVirtualKeyCode;
+  return key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && key != VK_CAPITAL && key != VK_LWIN &&
+         key != VK_RWIN;
+}
+
+DWORD saved_mode = 0;
+
+// Ctrl-C, Ctrl-Break or closing the window during a wait: the console's
+// mode belongs to the console, not to us, so put it back before the
+// default handler ends the process.
+BOOL WINAPI restore_mode_and_go_on(DWORD /*event*/) {
+  SetConsoleMode(input_handle(), saved_mode);
+  return FALSE;
+}
+
+}  // namespace
+
+bool input_is_terminal() {
+  static const bool terminal = is_console(input_handle());
+  return terminal;
+}
+
+bool output_is_terminal() {
+  static const bool terminal = is_console(output_handle());
+  return terminal;
+}
+
+std::size_t read_input(char* buffer, std::size_t size) {
+  DWORD got = 0;
+  if (ReadFile(input_handle(), buffer, static_cast<DWORD>(size), &got, nullptr) == 0) {
+    return 0;
+  }
+  return got;
+}
+
+void write_output(const char* bytes, std::size_t size) {
+  if (output_is_terminal()) {
+    write_console(output_handle(), std::string_view(bytes, size));
+  } else {
+    write_file(output_handle(), bytes, size);
+  }
+}
+
+void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
+  const HANDLE input = input_handle();
+  if (GetConsoleMode(input, &saved_mode) == 0) {
+    show_prompt();
+    return;
+  }
+  SetConsoleCtrlHandler(restore_mode_and_go_on, TRUE);
+  SetConsoleMode(input, saved_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+
+  // Keys typed before the prompt belong to the next read, not to this wait.
+  INPUT_RECORD record{};
+  DWORD count = 0;
+  while (GetNumberOfConsoleInputEvents(input, &count) != 0 && count > 0 &&
+         ReadConsoleInputW(input, &record, 1, &count) != 0 && count == 1) {
+    if (is_key_press(record) && record.Event.KeyEvent.uChar.UnicodeChar != 0) {
+      const wchar_t character = record.Event.KeyEvent.uChar.UnicodeChar;
+      for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) {
+        append_utf8(typed_ahead, character);
+        if (character == L'\r') {
+          typed_ahead.push_back('\n');
+        }
+      }
+    }
+  }
+  show_prompt();
+
+  while (ReadConsoleInputW(input, &record, 1, &count) != 0 && count == 1) {
+    if (is_key_press(record)) {
+      break;
+    }
+  }
+
+  SetConsoleMode(input, saved_mode);
+  SetConsoleCtrlHandler(restore_mode_and_go_on, FALSE);
+}
