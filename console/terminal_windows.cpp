@@ -11,13 +11,9 @@
 
 namespace {
 
-HANDLE input_handle() {
-  return GetStdHandle(STD_INPUT_HANDLE);
-}
+HANDLE input_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
 
-HANDLE output_handle() {
-  return GetStdHandle(STD_OUTPUT_HANDLE);
-}
+HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
@@ -100,8 +96,8 @@ void write_file(HANDLE file, const char* bytes, std::size_t size) {
 
 void append_utf8(std::string& text, wchar_t character) {
   std::array<char, 8> bytes{};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, &character, 1, bytes.data(), static_cast<int>(bytes.size()),
-                                         nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, &character, 1, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
   text.append(bytes.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
