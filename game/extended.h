@@ -16,7 +16,7 @@
 #include <limits>
 
 #if defined(TOLVI_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
-#define TOLVI_USES_SOFT_EXTENDED 1
+#define TOLVI_USES_SOFT_EXTENDED
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 // 64 significand bits, x87's exponent range, round to nearest even.
@@ -40,7 +40,7 @@ inline void select_extended_precision() {
 #endif
 }
 
-inline extended ext(double value) { return extended(value); }
+inline extended ext(double value) { return value; }
 
 // Rounds to the nearest double, ties to even; past double's range, the
 // infinity of the value's sign. A NaN (only infinities cancelling make one)
