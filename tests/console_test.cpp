@@ -51,23 +51,13 @@ constexpr read_outcome number = read_outcome::number;
 constexpr read_outcome bad = read_outcome::not_a_number;
 constexpr read_outcome end = read_outcome::end_of_input;
 
-std::vector<read_result> read_choices(std::string_view input) {
+// Every read of the input with one kind of read, up to the end of input.
+template <typename read_function>
+std::vector<read_result> read_all(std::string_view input, read_function read_one) {
   use_memory_console(input, nullptr);
   std::vector<read_result> results;
   for (;;) {
-    const choice_read read = read_choice();
-    results.emplace_back(read.outcome, read.value);
-    if (read.outcome == end) {
-      return results;
-    }
-  }
-}
-
-std::vector<read_result> read_amounts(std::string_view input) {
-  use_memory_console(input, nullptr);
-  std::vector<read_result> results;
-  for (;;) {
-    const amount_read read = read_amount();
+    const auto read = read_one();
     results.emplace_back(read.outcome, read.value);
     if (read.outcome == end) {
       return results;
@@ -103,7 +93,7 @@ TEST(read_choice, whole_numbers_that_fit_an_int) {
       {std::string("\0\x01\xff\n1", 5), {{bad, 0}, {number, 1}, {end, 0}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(read_choices(c.input), c.results) << c.input;
+    EXPECT_EQ(read_all(c.input, read_choice), c.results) << c.input;
   }
 }
 
@@ -125,7 +115,7 @@ TEST(read_amount, decimal_numbers_with_exponents) {
       {"-", {{bad, 0}, {end, 0}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(read_amounts(c.input), c.results) << c.input;
+    EXPECT_EQ(read_all(c.input, read_amount), c.results) << c.input;
   }
 }
 
