@@ -13,11 +13,13 @@
 
 namespace {
 
-// The signals that end a program from its terminal. If one arrives while a
-// key is awaited, the terminal must get its normal mode back first.
-constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals a terminal program gets while it waits for a key: the ones
+// that end it, and Ctrl-Z, which suspends it. Either way the terminal must
+// get its normal mode back first.
+constexpr std::array wait_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP};
 
 termios saved_mode;
+termios key_mode;
 
 extern "C" void restore_mode_and_die(int signal_number) {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
@@ -26,27 +28,46 @@ extern "C" void restore_mode_and_die(int signal_number) {
   (void)raise(signal_number);
 }
 
-struct ending_handlers {
-  std::array<struct sigaction, ending_signals.size()> previous;
+extern "C" void suspend_in_normal_mode(int /*signal_number*/) {
+  const int saved_errno = errno;
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t suspend_signal;
+  sigemptyset(&suspend_signal);
+  sigaddset(&suspend_signal, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend_signal, nullptr);
+  (void)raise(SIGTSTP);  // stopped here until the shell continues us
+  sigaction(SIGTSTP, &ours, nullptr);
+  tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  errno = saved_errno;
+}
+
+struct wait_handlers {
+  std::array<struct sigaction, wait_signals.size()> previous;
 };
 
-void install_ending_handlers(ending_handlers& handlers) {
-  struct sigaction action {};
-  action.sa_handler = restore_mode_and_die;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
-    sigaction(ending_signals[i], nullptr, &handlers.previous[i]);
+void install_wait_handlers(wait_handlers& handlers) {
+  for (std::size_t i = 0; i < wait_signals.size(); ++i) {
+    struct sigaction action {};
+    const bool suspends = wait_signals[i] == SIGTSTP;
+    action.sa_handler = suspends ? suspend_in_normal_mode : restore_mode_and_die;
+    action.sa_flags = suspends ? SA_RESTART : SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(wait_signals[i], nullptr, &handlers.previous[i]);
     // A signal the program was started to ignore stays ignored.
     if (handlers.previous[i].sa_handler != SIG_IGN) {
-      sigaction(ending_signals[i], &action, nullptr);
+      sigaction(wait_signals[i], &action, nullptr);
     }
   }
 }
 
-void restore_ending_handlers(const ending_handlers& handlers) {
-  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
-    sigaction(ending_signals[i], &handlers.previous[i], nullptr);
+void restore_wait_handlers(const wait_handlers& handlers) {
+  for (std::size_t i = 0; i < wait_signals.size(); ++i) {
+    sigaction(wait_signals[i], &handlers.previous[i], nullptr);
   }
 }
 
@@ -120,13 +141,13 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
     show_prompt();
     return;
   }
-  termios key_mode = saved_mode;
+  key_mode = saved_mode;
   key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   key_mode.c_cc[VMIN] = 1;
   key_mode.c_cc[VTIME] = 0;
 
-  ending_handlers handlers{};
-  install_ending_handlers(handlers);
+  wait_handlers handlers{};
+  install_wait_handlers(handlers);
   tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
 
   // Whatever was typed before the prompt (the rest of a line, a line typed
@@ -155,5 +176,5 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   }
 
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
-  restore_ending_handlers(handlers);
+  restore_wait_handlers(handlers);
 }
