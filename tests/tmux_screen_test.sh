@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # What a person sees in a real terminal emulator: the game under tmux, read
-# back from the screen as characters, ä and ö included.
+# back from the screen as characters, ä and ö included. A Windows .exe runs
+# under Wine, whose console then stands between the game and tmux.
 set -euo pipefail
 binary=$1
 socket="tolvi-test-$$"
 tmux_() { tmux -u -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+command="$binary"
+polls=100
+cleanup() { tmux_ kill-server 2>/dev/null || true; }
+case "$binary" in
+  *.exe)
+    WINEPREFIX=$(mktemp -d)
+    export WINEPREFIX WINEDEBUG=-all
+    wineboot --init >/dev/null 2>&1 || true
+    command="wine $binary"
+    polls=300
+    cleanup() {
+      tmux_ kill-server 2>/dev/null || true
+      wineserver -k 2>/dev/null || true
+      rm -rf "$WINEPREFIX"
+    }
+    ;;
+esac
+trap cleanup EXIT
 
-# Polls the screen until it holds the text, for up to ten seconds.
+# Polls the screen until it holds the text, a tenth of a second at a time.
 screen_shows() {
   local i
-  for i in $(seq 100); do
+  for i in $(seq "$polls"); do
     if tmux_ capture-pane -p -t game | grep -qF -- "$1"; then
       return 0
     fi
@@ -21,11 +39,20 @@ screen_shows() {
   return 1
 }
 
-tmux_ -f /dev/null new-session -d -s game -x 80 -y 24 "$binary; echo exit=\$?; sleep 60"
+tmux_ -f /dev/null new-session -d -s game -x 80 -y 24 "$command; echo exit=\$?; sleep 60"
 screen_shows "Mitä hauat?"
 screen_shows "   3.Lopettaa"
 # The title is the first line of a cleared screen.
 [ "$(tmux_ capture-pane -p -t game | head -n 1)" = "                Tolvi!" ]
+
+# The line break of the answer must not end the key wait.
+tmux_ send-keys -t game 2 Enter
+screen_shows "Lisää inffoa löydät readmesta"
+screen_shows "Jatka painamalla mitä tahansa näppäintä . . ."
+sleep 0.5
+tmux_ capture-pane -p -t game | grep -qF "Lisää inffoa löydät readmesta"
+tmux_ send-keys -t game x
+screen_shows "   3.Lopettaa"
 
 tmux_ send-keys -t game 1 Enter
 screen_shows "Istut nyt saunan lauteilla."
