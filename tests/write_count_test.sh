@@ -11,7 +11,8 @@ if ! strace -o /dev/null true 2>/dev/null; then
   echo "strace cannot trace here; skipped"
   exit 77
 fi
-strace -e trace=write -o "$work/trace" "$binary" <"$script" >"$work/output"
+# LeakSanitizer cannot run under ptrace; leaks are checked by the other tests.
+ASAN_OPTIONS=detect_leaks=0 strace -e trace=write -o "$work/trace" "$binary" <"$script" >"$work/output"
 writes=$(grep -c '^write(1,' "$work/trace" || true)
 screens=$(tr -cd '\f' <"$work/output" | wc -c)
 echo "$screens screens in $writes writes"
