@@ -12,7 +12,8 @@ cleanup() { tmux_ kill-server 2>/dev/null || true; }
 case "$binary" in
   *.exe)
     WINEPREFIX=$(mktemp -d)
-    export WINEPREFIX WINEDEBUG=-all
+    # Wine's console writes to tmux in the locale's character set.
+    export WINEPREFIX WINEDEBUG=-all LC_ALL=C.UTF-8
     wineboot --init >/dev/null 2>&1 || true
     command="wine $binary"
     polls=300
