@@ -17,6 +17,21 @@ std::size_t read_input(char* buffer, std::size_t size);
 // gone.
 void write_output(const char* bytes, std::size_t size);
 
+// How many bytes the UTF-8 character that begins with lead takes: a key
+// such as ä is one press but two bytes.
+constexpr std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0) {
+    return 4;
+  }
+  if (lead >= 0xE0) {
+    return 3;
+  }
+  if (lead >= 0xC0) {
+    return 2;
+  }
+  return 1;
+}
+
 // Waits for one key press on the input terminal, echoing nothing. Whatever
 // had been typed before the wait began is appended to typed_ahead, so the
 // reads still get it; the key that ends the wait is dropped. show_prompt is

@@ -86,21 +86,6 @@ ssize_t read_once(char* buffer, std::size_t size) {
   }
 }
 
-// The bytes of one key whose first byte is lead: one, or a whole UTF-8
-// character such as ä.
-std::size_t key_length(unsigned char lead) {
-  if (lead >= 0xF0) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return 3;
-  }
-  if (lead >= 0xC0) {
-    return 2;
-  }
-  return 1;
-}
-
 // An arrow or a function key sends an escape sequence; its bytes arrive
 // together, so what follows the first byte within a moment is the same key.
 constexpr int same_key_ms = 30;
@@ -170,7 +155,7 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
       }
     } else {
       // Keys typed quickly after the one that ends the wait are answers.
-      const std::size_t key = std::min(count, key_length(static_cast<unsigned char>(bytes[0])));
+      const std::size_t key = std::min(count, utf8_length(static_cast<unsigned char>(bytes[0])));
       typed_ahead.append(bytes.data() + key, count - key);
     }
   }

@@ -9,11 +9,9 @@ scripts=$3
 
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-wineboot --init >/dev/null 2>&1 || true
-
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$work"' EXIT
+wineboot --init >/dev/null 2>&1 || true
 failed=0
 played=0
 for script in "$scripts"/*; do
