@@ -4,7 +4,8 @@
 
 int main(int /*argc*/, char** /*argv*/) {
   prepare_arithmetic();
+  start_console();
   const int status = main_menu();
-  flush_output();
+  finish_console();
   return status;
 }

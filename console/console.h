@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+// Sets the console up for a run; main calls it first.
+void start_console();
+
+// Writes out what is left and puts the terminal back; main calls it last.
+void finish_console();
+
 // Starts a fresh screen: clears a terminal, or marks the screen's start with
 // a form feed when the output is a pipe or a file.
 void clear_screen();

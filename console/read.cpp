@@ -1,5 +1,7 @@
 // Reading numbers the way a player types them: white space first, then as
-// much of a number as is there. What follows stays for the next read.
+// much of a number as is there. What follows stays for the next read. The
+// reads scan spans of the input buffer and keep no more of a token than its
+// value can need, so neither time nor memory suffers from a long line.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -10,55 +12,130 @@
 
 namespace {
 
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 bool is_sign(int c) { return c == '+' || c == '-'; }
 
-// False when nothing but white space was left.
-bool skip_white_space() {
+// Skips bytes while keep holds for them; false when the input ended first.
+template <typename predicate>
+bool skip_while(predicate keep) {
   for (;;) {
-    const int c = peek_input(0);
-    if (c < 0) {
+    const std::string_view ahead = buffered_input();
+    if (ahead.empty()) {
       return false;
     }
-    if (!is_space(c)) {
+    const auto stop = std::find_if_not(ahead.begin(), ahead.end(), keep);
+    skip_input(static_cast<std::size_t>(stop - ahead.begin()));
+    if (stop != ahead.end()) {
       return true;
     }
-    skip_input(1);
   }
 }
+
+// False when nothing but white space was left.
+bool skip_white_space() { return skip_while(is_space); }
 
 // After a failed read the rest of its line is answered by the error, not
 // read again; this is also what keeps a bad line from looping.
 void drop_rest_of_line() {
-  for (;;) {
-    const int c = peek_input(0);
-    if (c < 0) {
-      return;
-    }
+  if (skip_while([](char c) { return c != '\n'; })) {
     skip_input(1);
-    if (c == '\n') {
-      return;
+  }
+}
+
+// Takes the run of digits at the reading position, handing it to use in
+// pieces as the buffer holds them; returns how many digits there were.
+template <typename digits_user>
+std::size_t take_digits(digits_user use) {
+  std::size_t count = 0;
+  for (;;) {
+    const std::string_view ahead = buffered_input();
+    const auto run = static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), is_digit) - ahead.begin());
+    use(ahead.substr(0, run));
+    skip_input(run);
+    count += run;
+    if (run < ahead.size() || ahead.empty()) {
+      return count;
     }
   }
 }
 
-// Moves the byte at the reading position onto the token.
-void take(std::string& token) {
-  token.push_back(static_cast<char>(peek_input(0)));
-  skip_input(1);
+// Adds digits to a number that saturates at limit.
+long long accumulate(long long number, std::string_view digits, long long limit) {
+  for (const char d : digits) {
+    if (number >= limit) {
+      return limit;
+    }
+    number = std::min(limit, number * 10 + (d - '0'));
+  }
+  return number;
 }
 
-// Takes a run of digits onto the token; returns how many.
-std::size_t take_digits(std::string& token) {
-  std::size_t count = 0;
-  while (is_digit(peek_input(0))) {
-    take(token);
-    ++count;
+// A decimal number reduced to what its nearest double depends on: the
+// leading significant digits, whether any digit after them was not zero,
+// and a power of ten. A halfway point between two doubles has at most 767
+// significant digits, so past that many only the nonzero tail can matter.
+struct decimal_number {
+  static constexpr std::size_t kept_digits = 800;
+  // Past this an exponent changes nothing: the value is 0 or infinite.
+  static constexpr long long exponent_limit = 100000;
+
+  bool negative = false;
+  std::string digits;  // no leading zeros
+  bool nonzero_dropped = false;
+  long long scale = 0;  // the value is digits times ten to this
+
+  void integer_digits(std::string_view run) {
+    if (digits.empty()) {
+      run.remove_prefix(std::min(run.size(), run.find_first_not_of('0')));
+    }
+    const std::size_t kept = keep(run);
+    scale += static_cast<long long>(run.size() - kept);
   }
-  return count;
+
+  void fraction_digits(std::string_view run) {
+    if (digits.empty()) {
+      const std::size_t zeros = std::min(run.size(), run.find_first_not_of('0'));
+      scale -= static_cast<long long>(zeros);
+      run.remove_prefix(zeros);
+    }
+    scale -= static_cast<long long>(keep(run));
+  }
+
+  // Keeps what there is room for and notes whether the rest holds more
+  // than zeros; returns how many digits were kept.
+  std::size_t keep(std::string_view run) {
+    const std::size_t kept = std::min(run.size(), kept_digits - digits.size());
+    digits.append(run.substr(0, kept));
+    nonzero_dropped = nonzero_dropped || run.find_first_not_of('0', kept) != std::string_view::npos;
+    return kept;
+  }
+
+  // Plain decimal, short, and the same value to strtod as the whole token.
+  [[nodiscard]] double value(long long exponent) const {
+    std::string text = negative ? "-" : "";
+    text += digits.empty() ? "0" : digits;
+    long long power = scale + exponent;
+    if (nonzero_dropped) {
+      // Just above the kept digits and below the next value they can take.
+      text += '1';
+      --power;
+    }
+    text += 'e';
+    text += std::to_string(std::clamp(power, -exponent_limit, exponent_limit));
+    // strtod in the C locale gives the nearest double, and the infinity of
+    // its sign on overflow.
+    return std::strtod(text.c_str(), nullptr);
+  }
+};
+
+// The digits of an exponent, saturating: a long one is only very large.
+long long take_exponent_digits() {
+  long long exponent = 0;
+  take_digits([&](std::string_view run) { exponent = accumulate(exponent, run, decimal_number::exponent_limit); });
+  return exponent;
 }
 
 }  // namespace
@@ -76,12 +153,7 @@ choice_read read_choice() {
   // overflow while it is being read to its end.
   constexpr long long limit = static_cast<long long>(INT_MAX) + 2;
   long long magnitude = 0;
-  std::size_t digits = 0;
-  while (is_digit(peek_input(0))) {
-    magnitude = std::min(limit, magnitude * 10 + (peek_input(0) - '0'));
-    skip_input(1);
-    ++digits;
-  }
+  const std::size_t digits = take_digits([&](std::string_view run) { magnitude = accumulate(magnitude, run, limit); });
   const long long value = negative ? -magnitude : magnitude;
   if (digits == 0 || value > INT_MAX || value < INT_MIN) {
     drop_rest_of_line();
@@ -94,14 +166,15 @@ amount_read read_amount() {
   if (!skip_white_space()) {
     return {read_outcome::end_of_input, 0.0};
   }
-  std::string token;
+  decimal_number number;
   if (is_sign(peek_input(0))) {
-    take(token);
+    number.negative = peek_input(0) == '-';
+    skip_input(1);
   }
-  std::size_t digits = take_digits(token);
+  std::size_t digits = take_digits([&](std::string_view run) { number.integer_digits(run); });
   if (peek_input(0) == '.') {
-    take(token);
-    digits += take_digits(token);
+    skip_input(1);
+    digits += take_digits([&](std::string_view run) { number.fraction_digits(run); });
   }
   if (digits == 0) {
     drop_rest_of_line();
@@ -109,18 +182,16 @@ amount_read read_amount() {
   }
   // An exponent counts only when a digit follows its letter (and sign), so
   // "2e" is 2 with the letter left over.
+  long long exponent = 0;
   const int letter = peek_input(0);
   if (letter == 'e' || letter == 'E') {
     const bool signed_exponent = is_sign(peek_input(1));
     if (is_digit(peek_input(signed_exponent ? 2 : 1))) {
-      take(token);
-      if (signed_exponent) {
-        take(token);
-      }
-      take_digits(token);
+      const bool negative_exponent = signed_exponent && peek_input(1) == '-';
+      skip_input(signed_exponent ? 2 : 1);
+      exponent = take_exponent_digits();
+      exponent = negative_exponent ? -exponent : exponent;
     }
   }
-  // The token is plain decimal by now, so strtod in the C locale gives the
-  // nearest double, and the infinity of its sign on overflow.
-  return {read_outcome::number, std::strtod(token.c_str(), nullptr)};
+  return {read_outcome::number, number.value(exponent)};
 }

@@ -1,9 +1,5 @@
-// Clearing, waiting and numbers: the console operations that are more than
-// appending bytes.
-#include <array>
-#include <cmath>
-#include <cstdio>
-
+// Clearing and waiting: the console operations that are more than appending
+// bytes.
 #include "console/console.h"
 #include "console/streams.h"
 #include "console/terminal.h"
@@ -28,22 +24,4 @@ void wait_for_key() {
     wait_for_fresh_key(streams().input, flush_output);
   }
   write_text("\n");
-}
-
-void write_number(double value) {
-  // Spelled out here because C runtimes differ: some drop a NaN's sign.
-  if (std::isnan(value)) {
-    write_text(std::signbit(value) ? "-nan" : "nan");
-    return;
-  }
-  if (std::isinf(value)) {
-    write_text(value < 0 ? "-inf" : "inf");
-    return;
-  }
-  // "%g" of any double fits: sign, six digits, point, exponent.
-  std::array<char, 32> text{};
-  const int length = std::snprintf(text.data(), text.size(), "%g", value);
-  if (length > 0) {
-    write_text(std::string_view(text.data(), static_cast<std::size_t>(length)));
-  }
 }

@@ -1,18 +1,19 @@
 #include "console/streams.h"
 
+#include <cstring>
+#include <new>
+
 #include "console/console.h"
 #include "console/terminal.h"
+
+console_streams the_streams;
 
 namespace {
 
 // Large enough that a script piped in whole costs a handful of reads.
 constexpr std::size_t read_chunk = std::size_t{64} * 1024;
 
-// Output past this is written out even before the player must see it, so
-// that a long script cannot grow the buffer without bound.
-constexpr std::size_t output_high_water = std::size_t{64} * 1024;
-
-// Reads more input onto the end of the buffer; false when there is none.
+// Reads more input onto the end of the buffer; false at the end of input.
 bool refill_input() {
   console_streams& s = streams();
   if (s.from_memory) {
@@ -26,20 +27,65 @@ bool refill_input() {
   }
   const std::size_t old_size = s.input.size();
   s.input.resize(old_size + read_chunk);
-  const std::size_t got = read_input(s.input.data() + old_size, read_chunk);
-  s.input.resize(old_size + got);
-  return got > 0;
+  for (;;) {
+    const io_attempt got = read_some(s.input.data() + old_size, read_chunk);
+    if (got.status == io_status::interrupted) {
+      continue;
+    }
+    if (got.status == io_status::would_block) {
+      wait_until_ready(stream::input);
+      continue;
+    }
+    s.input.resize(old_size + got.count);
+    if (got.status == io_status::failed) {
+      exit_with_error("read error", got.error);
+    }
+    return got.count > 0;
+  }
 }
+
+void write_all(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const io_attempt put = write_some(bytes, size);
+    if (put.status == io_status::interrupted) {
+      continue;
+    }
+    if (put.status == io_status::would_block) {
+      wait_until_ready(stream::output);
+      continue;
+    }
+    if (put.status == io_status::failed || put.count == 0) {
+      exit_with_error("write error", put.error);
+    }
+    bytes += put.count;
+    size -= put.count;
+  }
+}
+
+// Hands bytes to the memory console or to the platform.
+void pass_on(const char* bytes, std::size_t size) {
+  const console_streams& s = streams();
+  if (!s.from_memory) {
+    write_all(bytes, size);
+  } else if (s.memory_output != nullptr) {
+    s.memory_output->append(bytes, size);
+  }
+}
+
+void out_of_memory() { exit_with_error("out of memory", 0); }
 
 }  // namespace
 
-console_streams& streams() {
-  static console_streams the_streams;
-  return the_streams;
+std::string_view buffered_input() {
+  const console_streams& s = streams();
+  if (s.input_pos == s.input.size() && !refill_input()) {
+    return {};
+  }
+  return std::string_view(s.input).substr(s.input_pos);
 }
 
-int peek_input(std::size_t ahead) {
-  console_streams& s = streams();
+int peek_input_reading(std::size_t ahead) {
+  const console_streams& s = streams();
   while (s.input.size() - s.input_pos <= ahead) {
     if (!refill_input()) {
       return -1;
@@ -48,36 +94,35 @@ int peek_input(std::size_t ahead) {
   return static_cast<unsigned char>(s.input[s.input_pos + ahead]);
 }
 
-void skip_input(std::size_t count) {
-  console_streams& s = streams();
-  s.input_pos += count;
-}
-
 bool input_is_tty() { return !streams().from_memory && input_is_terminal(); }
 
 bool output_is_tty() { return !streams().from_memory && output_is_terminal(); }
 
+void start_console() {
+  // Running out of memory is a failure of the surroundings, like a failed
+  // write: said and ended, never an uncaught exception.
+  std::set_new_handler(out_of_memory);
+}
+
+void finish_console() { flush_output(); }
+
 void write_text(std::string_view text) {
   console_streams& s = streams();
-  s.output.append(text);
-  if (s.output.size() >= output_high_water) {
+  if (text.size() > s.output.size() - s.output_used) {
     flush_output();
+    if (text.size() > s.output.size()) {
+      pass_on(text.data(), text.size());
+      return;
+    }
   }
+  std::memcpy(s.output.data() + s.output_used, text.data(), text.size());
+  s.output_used += text.size();
 }
 
 void flush_output() {
   console_streams& s = streams();
-  if (s.output.empty()) {
-    return;
-  }
-  if (s.from_memory) {
-    if (s.memory_output != nullptr) {
-      s.memory_output->append(s.output);
-    }
-  } else {
-    write_output(s.output.data(), s.output.size());
-  }
-  s.output.clear();
+  pass_on(s.output.data(), s.output_used);
+  s.output_used = 0;
 }
 
 void use_memory_console(std::string_view input, std::string* output) {
@@ -86,5 +131,5 @@ void use_memory_console(std::string_view input, std::string* output) {
   s.memory_output = output;
   s.input.assign(input);
   s.input_pos = 0;
-  s.output.clear();
+  s.output_used = 0;
 }

@@ -1,25 +1,65 @@
 // The two buffers between the game and the platform, shared by the reading
-// and the writing halves of the console.
+// and the writing halves of the console. The per-byte paths are inline, so
+// that a long line is read at the speed of memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+// Output is written out when the next piece does not fit, even before the
+// player must see it, so that a long script needs no more memory than this.
+constexpr std::size_t output_capacity = std::size_t{64} * 1024;
 
 struct console_streams {
-  bool from_memory = false;              // set for tests and fuzzing
-  std::string* memory_output = nullptr;  // where memory output goes, if anywhere
-  std::string input;                     // bytes read but not yet taken
-  std::size_t input_pos = 0;             // the first byte not yet taken
-  std::string output;                    // written but not yet flushed
+  bool from_memory = false;                    // set for tests and fuzzing
+  std::string* memory_output = nullptr;        // where memory output goes, if anywhere
+  std::string input;                           // bytes read but not yet taken
+  std::size_t input_pos = 0;                   // the first byte not yet taken
+  std::array<char, output_capacity> output{};  // written but not yet flushed
+  std::size_t output_used = 0;
 };
 
-console_streams& streams();
+extern console_streams the_streams;
 
-// The byte ahead bytes past the reading position, reading more input when
-// the buffer runs out; -1 when the input ends first.
-int peek_input(std::size_t ahead);
+inline console_streams& streams() { return the_streams; }
 
-void skip_input(std::size_t count);
+// The bytes from the reading position to the end of what has been read,
+// reading more when there are none; empty at the end of input.
+std::string_view buffered_input();
+
+// peek_input's slow path: reads until the byte ahead is there.
+int peek_input_reading(std::size_t ahead);
+
+// The byte ahead bytes past the reading position; -1 when the input ends
+// first.
+inline int peek_input(std::size_t ahead) {
+  const console_streams& s = streams();
+  if (s.input_pos + ahead < s.input.size()) {
+    return static_cast<unsigned char>(s.input[s.input_pos + ahead]);
+  }
+  return peek_input_reading(ahead);
+}
+
+inline void skip_input(std::size_t count) { streams().input_pos += count; }
+
+// Room for size more bytes at the end of the output (at most its whole
+// capacity); commit_output says where the bytes put there end.
+inline char* reserve_output(std::size_t size) {
+  console_streams& s = streams();
+  if (size > s.output.size() - s.output_used) {
+    flush_output();
+  }
+  return s.output.data() + s.output_used;
+}
+
+inline void commit_output(const char* end) {
+  console_streams& s = streams();
+  s.output_used = static_cast<std::size_t>(end - s.output.data());
+}
 
 bool input_is_tty();
 bool output_is_tty();

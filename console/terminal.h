@@ -1,21 +1,44 @@
 // What the console needs from the platform: whether a stream is a terminal,
-// raw reads and writes, and one fresh key press. Each platform has its own
-// implementation file.
+// single attempts at reading and writing, and one fresh key press. Each
+// platform has its own implementation file; the retrying is done above it,
+// once for all of them.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 bool input_is_terminal();
 bool output_is_terminal();
 
-// Reads what standard input has, up to size bytes. Returns 0 at end of
-// input or on an error that more reading will not mend.
-std::size_t read_input(char* buffer, std::size_t size);
+enum class io_status {
+  done,         // count bytes moved; a read of 0 bytes is the end of input
+  interrupted,  // a signal came first: try again
+  would_block,  // a non-blocking stream is not ready: wait, then try again
+  failed,       // error says why; trying again will not mend it
+};
 
-// Writes all of it to standard output; gives up quietly when the output is
-// gone.
-void write_output(const char* bytes, std::size_t size);
+struct io_attempt {
+  io_status status;
+  std::size_t count;
+  int error;  // the platform's error code when failed, or 0
+};
+
+// One attempt to read what standard input has, up to size bytes.
+io_attempt read_some(char* buffer, std::size_t size);
+
+// One attempt to write some of the bytes to standard output.
+io_attempt write_some(const char* bytes, std::size_t size);
+
+enum class stream { input, output };
+
+// Waits until a stream that said would_block is ready.
+void wait_until_ready(stream which);
+
+// Puts the terminal back as it was, says on standard error what went wrong
+// ("tolvi: write error: No space left on device"; without the reason when
+// error is 0), and ends the process with status 1.
+[[noreturn]] void exit_with_error(std::string_view what, int error);
 
 // How many bytes the UTF-8 character that begins with lead takes: a key
 // such as ä is one press but two bytes.

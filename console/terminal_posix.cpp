@@ -8,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string_view>
 
 #include "console/terminal.h"
 
@@ -20,6 +22,7 @@ constexpr std::array wait_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, 
 
 termios saved_mode;
 termios key_mode;
+bool in_key_mode = false;  // between a wait's switch of mode and its switch back
 
 extern "C" void restore_mode_and_die(int signal_number) {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
@@ -76,14 +79,31 @@ bool input_ready(int timeout_ms) {
   return poll(&input, 1, timeout_ms) > 0;
 }
 
-// One read, retried when a signal interrupts it.
+// One read, retried when a signal interrupts it, and waited for when the
+// stream was left non-blocking by whoever started us.
 ssize_t read_once(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = read(STDIN_FILENO, buffer, size);
-    if (got >= 0 || errno != EINTR) {
+    if (got >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       return got;
     }
+    if (errno != EINTR) {
+      wait_until_ready(stream::input);
+    }
   }
+}
+
+io_attempt attempt(ssize_t result) {
+  if (result >= 0) {
+    return {io_status::done, static_cast<std::size_t>(result), 0};
+  }
+  if (errno == EINTR) {
+    return {io_status::interrupted, 0, 0};
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    return {io_status::would_block, 0, 0};
+  }
+  return {io_status::failed, 0, errno};
 }
 
 // An arrow or a function key sends an escape sequence; its bytes arrive
@@ -102,23 +122,41 @@ bool output_is_terminal() {
   return terminal;
 }
 
-std::size_t read_input(char* buffer, std::size_t size) {
-  const ssize_t got = read_once(buffer, size);
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+io_attempt read_some(char* buffer, std::size_t size) { return attempt(read(STDIN_FILENO, buffer, size)); }
+
+io_attempt write_some(const char* bytes, std::size_t size) { return attempt(write(STDOUT_FILENO, bytes, size)); }
+
+void wait_until_ready(stream which) {
+  pollfd ready{which == stream::input ? STDIN_FILENO : STDOUT_FILENO,
+               static_cast<short>(which == stream::input ? POLLIN : POLLOUT), 0};
+  // An error or a hang-up shows at the next attempt.
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
 }
 
-void write_output(const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(STDOUT_FILENO, bytes, size);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+void exit_with_error(std::string_view what, int error) {
+  if (in_key_mode) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   }
+  // Built without allocating: this is also how running out of memory ends.
+  std::array<char, 256> line{};
+  std::size_t length = 0;
+  const auto add = [&](std::string_view part) {
+    const std::size_t room = std::min(part.size(), line.size() - 1 - length);
+    std::copy_n(part.data(), room, line.data() + length);
+    length += room;
+  };
+  add("tolvi: ");
+  add(what);
+  if (error != 0) {
+    add(": ");
+    add(std::strerror(error));
+  }
+  add("\n");
+  // Nothing more can be done if even this cannot be written.
+  const ssize_t said = write(STDERR_FILENO, line.data(), length);
+  (void)said;
+  _exit(1);
 }
 
 void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
@@ -134,6 +172,7 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   wait_handlers handlers{};
   install_wait_handlers(handlers);
   tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+  in_key_mode = true;
 
   // Whatever was typed before the prompt (the rest of a line, a line typed
   // ahead) belongs to the next read, not to this wait.
@@ -161,5 +200,6 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   }
 
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  in_key_mode = false;
   restore_wait_handlers(handlers);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -82,17 +83,6 @@ void write_console(HANDLE console, std::string_view bytes) {
   }
 }
 
-void write_file(HANDLE file, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) == 0 || written == 0) {
-      return;
-    }
-    bytes += written;
-    size -= written;
-  }
-}
-
 void append_utf8(std::string& text, wchar_t character) {
   std::array<char, 8> bytes{};
   const int length =
@@ -111,6 +101,7 @@ bool is_key_press(const INPUT_RECORD& record) {
 }
 
 DWORD saved_mode = 0;
+bool in_key_wait = false;
 
 // Ctrl-C, Ctrl-Break or closing the window during a wait: the console's
 // mode belongs to the console, not to us, so put it back before the
@@ -132,20 +123,60 @@ bool output_is_terminal() {
   return terminal;
 }
 
-std::size_t read_input(char* buffer, std::size_t size) {
+io_attempt read_some(char* buffer, std::size_t size) {
   DWORD got = 0;
-  if (ReadFile(input_handle(), buffer, static_cast<DWORD>(size), &got, nullptr) == 0) {
-    return 0;
+  if (ReadFile(input_handle(), buffer, static_cast<DWORD>(size), &got, nullptr) != 0) {
+    return {io_status::done, got, 0};
   }
-  return got;
+  const DWORD error = GetLastError();
+  // A pipe whose writer has gone is the end of input, as on POSIX.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+    return {io_status::done, 0, 0};
+  }
+  return {io_status::failed, 0, static_cast<int>(error)};
 }
 
-void write_output(const char* bytes, std::size_t size) {
+io_attempt write_some(const char* bytes, std::size_t size) {
   if (output_is_terminal()) {
     write_console(output_handle(), std::string_view(bytes, size));
-  } else {
-    write_file(output_handle(), bytes, size);
+    return {io_status::done, size, 0};
   }
+  DWORD written = 0;
+  if (WriteFile(output_handle(), bytes, static_cast<DWORD>(size), &written, nullptr) == 0) {
+    return {io_status::failed, 0, static_cast<int>(GetLastError())};
+  }
+  return {io_status::done, written, 0};
+}
+
+// Windows' standard handles are never non-blocking.
+void wait_until_ready(stream /*which*/) {}
+
+void exit_with_error(std::string_view what, int error) {
+  if (in_key_wait) {
+    SetConsoleMode(input_handle(), saved_mode);
+  }
+  std::array<char, 512> line{};
+  int length = std::snprintf(line.data(), line.size(), "tolvi: %.*s", static_cast<int>(what.size()), what.data());
+  if (error != 0 && length > 0) {
+    // The system's own wording, without the line break it ends with.
+    const DWORD wording =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(error),
+                       0, line.data() + length + 2, static_cast<DWORD>(line.size() - length - 4), nullptr);
+    if (wording > 0) {
+      line[length] = ':';
+      line[length + 1] = ' ';
+      length += 2 + static_cast<int>(wording);
+      while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r' || line[length - 1] == '.')) {
+        --length;
+      }
+    }
+  }
+  if (length > 0) {
+    line[length] = '\n';
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(length + 1), &written, nullptr);
+  }
+  ExitProcess(1);
 }
 
 void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
@@ -156,6 +187,7 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   }
   SetConsoleCtrlHandler(restore_mode_and_go_on, TRUE);
   SetConsoleMode(input, saved_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+  in_key_wait = true;
 
   // Keys typed before the prompt belong to the next read, not to this wait.
   INPUT_RECORD record{};
@@ -181,5 +213,6 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   }
 
   SetConsoleMode(input, saved_mode);
+  in_key_wait = false;
   SetConsoleCtrlHandler(restore_mode_and_go_on, FALSE);
 }

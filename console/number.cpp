@@ -1,0 +1,181 @@
+// Numbers as the player sees them: printf's "%g", six significant digits.
+// Written straight into the output buffer, as many numbers are on a screen.
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console.h"
+#include "console/streams.h"
+
+namespace {
+
+// "%g" of any double fits: sign, six digits, point, exponent.
+constexpr std::size_t longest_number = 32;
+
+constexpr int significant_digits = 6;
+constexpr std::uint64_t lowest_six_digits = 100000;
+constexpr std::uint64_t past_six_digits = 1000000;
+
+// "%g" writes a value in plain decimal when its decimal exponent, once
+// rounded to six digits, is from -4 to 5.
+constexpr int lowest_plain_exponent = -4;
+
+constexpr double whole_limit = 1e6;
+
+__extension__ using wide = unsigned __int128;
+
+constexpr std::array<wide, 20> powers_of_ten = [] {
+  std::array<wide, 20> powers{};
+  wide power = 1;
+  for (wide& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The binary exponents (as frexp gives them) of the values rounded here
+// exactly in 128-bit integers: from about 6e-5 to 1e18. Every value of a
+// game that is not absurd is in between; the rest go to the library.
+constexpr int lowest_binary_exponent = -13;
+constexpr int highest_binary_exponent = 60;
+
+// The magnitude times ten to shift, rounded to an integer, half to even, as
+// printf rounds the exact binary value.
+std::uint64_t round_scaled(std::uint64_t significand, int binary_shift, int decimal_shift) {
+  wide numerator = significand;
+  wide denominator = 1;
+  if (decimal_shift >= 0) {
+    numerator *= powers_of_ten[static_cast<std::size_t>(decimal_shift)];
+  } else {
+    denominator *= powers_of_ten[static_cast<std::size_t>(-decimal_shift)];
+  }
+  if (binary_shift >= 0) {
+    numerator <<= binary_shift;
+  } else {
+    denominator <<= -binary_shift;
+  }
+  const wide quotient = numerator / denominator;
+  const wide twice_remainder = 2 * (numerator % denominator);
+  const bool round_up = twice_remainder > denominator || (twice_remainder == denominator && (quotient & 1) != 0);
+  return static_cast<std::uint64_t>(quotient + (round_up ? 1 : 0));
+}
+
+// How many of the digits are left without their trailing zeros.
+int without_trailing_zeros(const char* digits, int count) {
+  while (count > 0 && digits[count - 1] == '0') {
+    --count;
+  }
+  return count;
+}
+
+char* put(char* out, const char* digits, int count) {
+  for (int i = 0; i < count; ++i) {
+    *out++ = digits[i];
+  }
+  return out;
+}
+
+// A point and the digits of a fraction, or nothing when they are all zero.
+char* put_fraction(char* out, const char* digits, int count) {
+  const int kept = without_trailing_zeros(digits, count);
+  if (kept == 0) {
+    return out;
+  }
+  *out++ = '.';
+  return put(out, digits, kept);
+}
+
+// "%g" for a magnitude within the binary exponents above: the magnitude is
+// significand times two to binary_exponent - 53.
+char* format_general(std::uint64_t significand, int binary_exponent, char* out) {
+  const int binary_shift = binary_exponent - 53;
+
+  // The decimal exponent: from the binary one, at most one too low, then
+  // whatever the rounding to six digits says.
+  constexpr int log10_of_2_in_2_to_the_20 = 315653;
+  int exponent = ((binary_exponent - 1) * log10_of_2_in_2_to_the_20) >> 20;
+  std::uint64_t six = round_scaled(significand, binary_shift, significant_digits - 1 - exponent);
+  while (six >= past_six_digits || six < lowest_six_digits) {
+    exponent += six >= past_six_digits ? 1 : -1;
+    six = round_scaled(significand, binary_shift, significant_digits - 1 - exponent);
+  }
+  std::array<char, significant_digits> digits{};
+  for (int i = significant_digits - 1; i >= 0; --i) {
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + six % 10);
+    six /= 10;
+  }
+
+  if (exponent >= 0 && exponent < significant_digits) {
+    const int whole = exponent + 1;
+    out = put(out, digits.data(), whole);
+    return put_fraction(out, digits.data() + whole, significant_digits - whole);
+  }
+  if (exponent < 0 && exponent >= lowest_plain_exponent) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int zeros = -exponent - 1; zeros > 0; --zeros) {
+      *out++ = '0';
+    }
+    return put(out, digits.data(), without_trailing_zeros(digits.data(), significant_digits));
+  }
+  *out++ = digits[0];
+  out = put_fraction(out, digits.data() + 1, significant_digits - 1);
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int size = std::abs(exponent);
+  if (size < 10) {
+    *out++ = '0';
+  }
+  return std::to_chars(out, out + 4, size).ptr;
+}
+
+char* format_number(double value, char* first, char* last) {
+  // The sign of minus zero is written too.
+  if (std::signbit(value)) {
+    *first++ = '-';
+  }
+  const double magnitude = std::fabs(value);
+  // Most of a game's numbers are whole, and "%g" writes those below a
+  // million as integers.
+  if (magnitude < whole_limit) {
+    const auto whole = static_cast<int>(magnitude);
+    if (static_cast<double>(whole) == magnitude) {
+      return std::to_chars(first, last, whole).ptr;
+    }
+  }
+  // The fields of the double: its exponent as frexp gives it, and its 53
+  // significant bits (all of these values are normal).
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int binary_exponent = static_cast<int>(bits >> 52) - 1022;
+  if (binary_exponent >= lowest_binary_exponent && binary_exponent <= highest_binary_exponent) {
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    return format_general(significand, binary_exponent, first);
+  }
+#if TOLVI_HAS_FLOAT_TO_CHARS
+  return std::to_chars(first, last, magnitude, std::chars_format::general, significant_digits).ptr;
+#else
+  const int length = std::snprintf(first, static_cast<std::size_t>(last - first), "%g", magnitude);
+  return first + (length > 0 ? length : 0);
+#endif
+}
+
+}  // namespace
+
+void write_number(double value) {
+  // Spelled out here because C runtimes differ: some drop a NaN's sign.
+  if (std::isnan(value)) {
+    write_text(std::signbit(value) ? "-nan" : "nan");
+    return;
+  }
+  if (std::isinf(value)) {
+    write_text(value < 0 ? "-inf" : "inf");
+    return;
+  }
+  char* first = reserve_output(longest_number);
+  commit_output(format_number(value, first, first + longest_number));
+}
