@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -140,21 +141,10 @@ void exit_with_error(std::string_view what, int error) {
   }
   // Built without allocating: this is also how running out of memory ends.
   std::array<char, 256> line{};
-  std::size_t length = 0;
-  const auto add = [&](std::string_view part) {
-    const std::size_t room = std::min(part.size(), line.size() - 1 - length);
-    std::copy_n(part.data(), room, line.data() + length);
-    length += room;
-  };
-  add("tolvi: ");
-  add(what);
-  if (error != 0) {
-    add(": ");
-    add(std::strerror(error));
-  }
-  add("\n");
+  const int length = std::snprintf(line.data(), line.size(), "tolvi: %.*s%s%s\n", static_cast<int>(what.size()),
+                                   what.data(), error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
   // Nothing more can be done if even this cannot be written.
-  const ssize_t said = write(STDERR_FILENO, line.data(), length);
+  const ssize_t said = write(STDERR_FILENO, line.data(), std::min(line.size() - 1, static_cast<std::size_t>(length)));
   (void)said;
   _exit(1);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,12 @@
 #include <variant>
 
 #include "console/console.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVI_UNDER_ADDRESS_SANITIZER
+#endif
+#endif
 
 namespace {
 
@@ -204,6 +211,69 @@ TEST(read_amount, many_digits_give_the_nearest_double) {
   use_memory_console("0." + digits + " 1" + std::string(400, '0') + "\n", nullptr);
   EXPECT_EQ(read_amount().value, 1.0 / 3);
   EXPECT_EQ(read_amount().value, std::numeric_limits<double>::infinity());
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(TOLVI_UNDER_ADDRESS_SANITIZER)
+// (The address sanitizer reports a failed allocation itself.)
+TEST(running_out_of_memory, is_said_and_ends_with_status_1) {
+  EXPECT_EXIT(
+      {
+        start_console();
+        const std::vector<char> huge(std::size_t{1} << 62);
+        write_text(std::string_view(huge.data(), 1));
+      },
+      testing::ExitedWithCode(1), "^tolvi: out of memory\n$");
+}
+#endif
+
+// The exact decimal digits and exponent of a value with at most 64
+// significant bits: "d.ddd...e-300" with no trailing zeros in the digits.
+std::pair<std::string, std::string> exact_decimal(long double value) {
+  std::vector<char> text(1200);
+  std::snprintf(text.data(), text.size(), "%.1100Le", value);
+  std::string digits(text.data());
+  const std::size_t letter = digits.find('e');
+  std::string exponent = digits.substr(letter);
+  digits.resize(digits.find_last_not_of('0', letter - 1) + 1);
+  return {digits, exponent};
+}
+
+TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
+  static_assert(LDBL_MANT_DIG >= 54, "halfway points need a wider type than double");
+  std::mt19937_64 random(1220);
+  const std::string zeros(20000, '0');
+  std::size_t compared = 0;
+  for (int i = 0; i < 600; ++i) {
+    // Any positive finite double, subnormals and the largest included.
+    double low = 0;
+    do {
+      const std::uint64_t bits = random() >> 1;
+      std::memcpy(&low, &bits, sizeof low);
+    } while (!std::isfinite(low) || low == std::numeric_limits<double>::max());
+    const double high = std::nextafter(low, std::numeric_limits<double>::infinity());
+    const auto [digits, exponent] = exact_decimal((static_cast<long double>(low) + high) / 2);
+    const std::string tokens[] = {
+        digits + exponent,                // a tie: to even
+        digits + zeros + exponent,        // still a tie
+        digits + zeros + "1" + exponent,  // just above: up
+        "0.0000" + digits.substr(0, 1) + digits.substr(2) + zeros + "1" + exponent.substr(0, 1) +
+            std::to_string(std::stoi(exponent.substr(1)) + 5),  // the same, with leading zeros
+        std::string(20000, '0') + digits + zeros + exponent,    // zeros before the point
+    };
+    for (const std::string& token : tokens) {
+      use_memory_console(token + "\n", nullptr);
+      const double expected = std::strtod(token.c_str(), nullptr);
+      const double read = read_amount().value;
+      EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << token.substr(0, 60) << "...";
+      ++compared;
+    }
+  }
+  // A long exponent is only very large, or very small.
+  for (const char* token : {"1e99999999999999999999", "1e-99999999999999999999", "0e999999999999999"}) {
+    use_memory_console(token, nullptr);
+    EXPECT_EQ(read_amount().value, std::strtod(token, nullptr)) << token;
+  }
+  EXPECT_EQ(compared, 3000U);
 }
 
 TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {

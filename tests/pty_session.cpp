@@ -1,5 +1,6 @@
 #include "tests/pty_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -34,7 +35,7 @@ bool read_screen(terminal_game& game, int timeout_ms) {
 
 }  // namespace
 
-terminal_game start_in_terminal() {
+terminal_game start_in_terminal(bool non_blocking) {
   terminal_game game;
   winsize size{24, 80, 0, 0};
   if (openpty(&game.master, &game.slave, nullptr, nullptr, &size) != 0) {
@@ -51,6 +52,9 @@ terminal_game start_in_terminal() {
     dup2(game.slave, STDERR_FILENO);
     close(game.master);
     close(game.slave);
+    if (non_blocking) {
+      fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    }
     execl(TOLVI_BINARY, TOLVI_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -15,7 +15,9 @@ struct terminal_game {
   std::string screen;  // everything shown so far, with the terminal's "\r\n" as "\n"
 };
 
-terminal_game start_in_terminal();
+// With non_blocking, the terminal is left in O_NONBLOCK mode, as some
+// programs that start others leave it.
+terminal_game start_in_terminal(bool non_blocking = false);
 
 // Reads the screen until text has appeared after position from; returns
 // where it ends, or std::string::npos if it did not appear in time.

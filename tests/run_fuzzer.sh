@@ -6,7 +6,7 @@ set -euo pipefail
 fuzzer=$1
 seeds=$2
 seconds=${TOLVI_FUZZ_SECONDS:-60}
-corpus="$(dirname "$fuzzer")/fuzz_corpus_found"
+corpus="$(dirname "$fuzzer")/$(basename "$fuzzer")_found"
 mkdir -p "$corpus"
 exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix="$(dirname "$fuzzer")/" "$corpus" "$seeds"
+  -print_final_stats=1 -artifact_prefix="$(dirname "$fuzzer")/$(basename "$fuzzer")-" "$corpus" "$seeds"

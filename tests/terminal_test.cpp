@@ -71,6 +71,16 @@ TEST_F(in_terminal, main_menu_comes_on_a_cleared_screen) {
   quit_from_menu(0);
 }
 
+TEST_F(in_terminal, a_terminal_left_non_blocking_still_waits_for_keys_and_answers) {
+  close_terminal(game);
+  game = start_in_terminal(true);
+  const std::size_t prompt_end = open_information();
+  ASSERT_NE(prompt_end, std::string::npos);
+  EXPECT_TRUE(stays_quiet(game, settle_ms));
+  type_keys(game, "x");
+  quit_from_menu(prompt_end);
+}
+
 TEST_F(in_terminal, wait_takes_a_fresh_key_not_the_line_break_of_the_answer) {
   const std::size_t prompt_end = open_information();
   ASSERT_NE(prompt_end, std::string::npos);
