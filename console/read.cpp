@@ -3,6 +3,7 @@
 // reads scan spans of the input buffer and keep no more of a token than its
 // value can need, so neither time nor memory suffers from a long line.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -131,6 +132,34 @@ struct decimal_number {
   }
 };
 
+// Writes typed bytes as a terminal echoes them, control characters in caret
+// notation (^[ for the escape of an arrow key), so none can act on the
+// screen.
+void echo_typed(std::string_view typed) {
+  for (const char c : typed) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool shown_as_is = (byte >= 0x20 && byte != 0x7f) || c == '\n' || c == '\t';
+    const std::array<char, 2> caret = {'^', static_cast<char>(byte ^ 0x40)};
+    write_text(shown_as_is ? std::string_view(&c, 1) : std::string_view(caret.data(), caret.size()));
+  }
+}
+
+// On a terminal, what the player typed earlier and this read will take
+// first (keys typed after the one that ended a wait, the rest of a line
+// that answered an earlier prompt) is shown at the answer's place, so that
+// no answer is taken unseen. White space before it is skipped anyway.
+void show_typed_ahead() {
+  if (!input_is_tty() || !output_is_tty()) {
+    return;
+  }
+  const console_streams& s = streams();
+  const std::string_view ahead = std::string_view(s.input).substr(s.input_pos);
+  const std::size_t first = ahead.find_first_not_of(" \t\n\v\f\r");
+  if (first != std::string_view::npos) {
+    echo_typed(ahead.substr(first));
+  }
+}
+
 // The digits of an exponent, saturating: a long one is only very large.
 long long take_exponent_digits() {
   long long exponent = 0;
@@ -141,6 +170,7 @@ long long take_exponent_digits() {
 }  // namespace
 
 choice_read read_choice() {
+  show_typed_ahead();
   if (!skip_white_space()) {
     return {read_outcome::end_of_input, 0};
   }
@@ -163,6 +193,7 @@ choice_read read_choice() {
 }
 
 amount_read read_amount() {
+  show_typed_ahead();
   if (!skip_white_space()) {
     return {read_outcome::end_of_input, 0.0};
   }

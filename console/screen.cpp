@@ -6,9 +6,6 @@
 
 namespace {
 
-// Home, erase the screen, erase the scrollback.
-constexpr std::string_view terminal_clear = "\x1b[H\x1b[2J\x1b[3J";
-
 // A transcript still shows where each screen begins.
 constexpr std::string_view pipe_clear = "\f";
 
@@ -16,7 +13,7 @@ constexpr std::string_view key_prompt = "Jatka painamalla mitä tahansa näppäi
 
 }  // namespace
 
-void clear_screen() { write_text(output_is_tty() ? terminal_clear : pipe_clear); }
+void clear_screen() { write_text(output_is_tty() ? terminal_clear_sequence() : pipe_clear); }
 
 void wait_for_key() {
   write_text(key_prompt);

@@ -102,9 +102,17 @@ void start_console() {
   // Running out of memory is a failure of the surroundings, like a failed
   // write: said and ended, never an uncaught exception.
   std::set_new_handler(out_of_memory);
+  if (!streams().from_memory) {
+    start_terminal();
+  }
 }
 
-void finish_console() { flush_output(); }
+void finish_console() {
+  flush_output();
+  if (!streams().from_memory) {
+    finish_terminal();
+  }
+}
 
 void write_text(std::string_view text) {
   console_streams& s = streams();

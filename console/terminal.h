@@ -11,6 +11,16 @@
 bool input_is_terminal();
 bool output_is_terminal();
 
+// Takes the terminal for the game at the start of a run: its handlers for
+// signals, and its own screen where the terminal has one.
+void start_terminal();
+
+// Gives the terminal back as the game found it; every way out goes here.
+void finish_terminal();
+
+// What a clear writes when the output is a terminal.
+std::string_view terminal_clear_sequence();
+
 enum class io_status {
   done,         // count bytes moved; a read of 0 bytes is the end of input
   interrupted,  // a signal came first: try again
@@ -35,7 +45,7 @@ enum class stream { input, output };
 // Waits until a stream that said would_block is ready.
 void wait_until_ready(stream which);
 
-// Puts the terminal back as it was, says on standard error what went wrong
+// Gives the terminal back as it was, says on standard error what went wrong
 // ("tolvi: write error: No space left on device"; without the reason when
 // error is 0), and ends the process with status 1.
 [[noreturn]] void exit_with_error(std::string_view what, int error);

@@ -21,8 +21,8 @@ bool is_console(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
-// The sequence the console layer writes for a clear; a console gets it
-// done by the console API instead.
+// What the console layer writes for a clear; a console gets it done by the
+// console API instead, in its place in the stream.
 constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 
 void clear_console(HANDLE console) {
@@ -101,13 +101,22 @@ bool is_key_press(const INPUT_RECORD& record) {
 }
 
 DWORD saved_mode = 0;
-bool in_key_wait = false;
+volatile LONG in_key_wait = 0;
 
-// Ctrl-C, Ctrl-Break or closing the window during a wait: the console's
-// mode belongs to the console, not to us, so put it back before the
-// default handler ends the process.
-BOOL WINAPI restore_mode_and_go_on(DWORD /*event*/) {
-  SetConsoleMode(input_handle(), saved_mode);
+void give_console_back() {
+  if (in_key_wait != 0) {
+    SetConsoleMode(input_handle(), saved_mode);
+  }
+}
+
+// Ctrl-C, Ctrl-Break or closing the window: the console's mode belongs to
+// the console, not to us, so it is put back first. Ctrl-C and Ctrl-Break
+// end the game with the status Windows gives a program ended by them.
+BOOL WINAPI give_back_and_end(DWORD event) {
+  give_console_back();
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
   return FALSE;
 }
 
@@ -151,10 +160,18 @@ io_attempt write_some(const char* bytes, std::size_t size) {
 // Windows' standard handles are never non-blocking.
 void wait_until_ready(stream /*which*/) {}
 
-void exit_with_error(std::string_view what, int error) {
-  if (in_key_wait) {
-    SetConsoleMode(input_handle(), saved_mode);
+void start_terminal() {
+  if (input_is_terminal()) {
+    SetConsoleCtrlHandler(give_back_and_end, TRUE);
   }
+}
+
+void finish_terminal() { give_console_back(); }
+
+std::string_view terminal_clear_sequence() { return clear_sequence; }
+
+void exit_with_error(std::string_view what, int error) {
+  give_console_back();
   std::array<char, 512> line{};
   int length = std::snprintf(line.data(), line.size(), "tolvi: %.*s", static_cast<int>(what.size()), what.data());
   if (error != 0 && length > 0) {
@@ -185,9 +202,8 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
     show_prompt();
     return;
   }
-  SetConsoleCtrlHandler(restore_mode_and_go_on, TRUE);
   SetConsoleMode(input, saved_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
-  in_key_wait = true;
+  in_key_wait = 1;
 
   // Keys typed before the prompt belong to the next read, not to this wait.
   INPUT_RECORD record{};
@@ -213,6 +229,5 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
   }
 
   SetConsoleMode(input, saved_mode);
-  in_key_wait = false;
-  SetConsoleCtrlHandler(restore_mode_and_go_on, FALSE);
+  in_key_wait = 0;
 }

@@ -62,6 +62,12 @@ bool input_is_terminal() { return false; }
 
 bool output_is_terminal() { return false; }
 
+void start_terminal() {}
+
+void finish_terminal() {}
+
+std::string_view terminal_clear_sequence() { return ""; }
+
 io_attempt read_some(char* buffer, std::size_t size) {
   const io_attempt got = decide(std::min(size, faulty.input.size()));
   std::copy_n(faulty.input.data(), got.count, buffer);

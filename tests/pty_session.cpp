@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ bool read_screen(terminal_game& game, int timeout_ms) {
 
 }  // namespace
 
-terminal_game start_in_terminal(bool non_blocking) {
+terminal_game start_in_terminal(const terminal_options& options) {
   terminal_game game;
   winsize size{24, 80, 0, 0};
   if (openpty(&game.master, &game.slave, nullptr, nullptr, &size) != 0) {
@@ -52,9 +53,17 @@ terminal_game start_in_terminal(bool non_blocking) {
     dup2(game.slave, STDERR_FILENO);
     close(game.master);
     close(game.slave);
-    if (non_blocking) {
+    if (options.non_blocking) {
       fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     }
+    if (options.term != nullptr) {
+      setenv("TERM", options.term, 1);
+    } else {
+      unsetenv("TERM");
+    }
+    // Signals that dump core are tested too: no core files.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     execl(TOLVI_BINARY, TOLVI_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -92,6 +101,9 @@ int wait_for_end(terminal_game& game) {
   for (int waited = 0; waited < patience_ms; waited += 10) {
     if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
       game.pid = -1;
+      // What it wrote last may still be on its way.
+      while (read_screen(game, 50)) {
+      }
       return status;
     }
     read_screen(game, 10);

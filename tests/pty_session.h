@@ -15,9 +15,12 @@ struct terminal_game {
   std::string screen;  // everything shown so far, with the terminal's "\r\n" as "\n"
 };
 
-// With non_blocking, the terminal is left in O_NONBLOCK mode, as some
-// programs that start others leave it.
-terminal_game start_in_terminal(bool non_blocking = false);
+struct terminal_options {
+  const char* term = "xterm";  // TERM for the game, or nullptr for none
+  bool non_blocking = false;   // left in O_NONBLOCK mode, as some programs leave it
+};
+
+terminal_game start_in_terminal(const terminal_options& options = {});
 
 // Reads the screen until text has appeared after position from; returns
 // where it ends, or std::string::npos if it did not appear in time.

@@ -1,15 +1,22 @@
 // The binary in a pseudo-terminal: what a player at a terminal sees, how a
-// key wait behaves, and that the terminal gets its normal mode back.
+// key wait behaves, and that the terminal is given back as it was found on
+// every way out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstring>
+#include <random>
 
 #include "tests/pty_session.h"
 
 namespace {
 
-const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
+// xterm's own sequences, as the terminfo database gives them.
+const std::string enter = "\x1b[?1049h\x1b[22;0;0t";
+const std::string leave = "\x1b[?1049l\x1b[23;0;0t";
+const std::string clear = "\x1b[H\x1b[2J";
 const std::string menu =
     "                Tolvi!\n\n\n\n"
     "Mitä hauat?\n"
@@ -17,24 +24,49 @@ const std::string menu =
     "  2.Inffoa\n"
     "   3.Lopettaa\n";
 const std::string key_prompt = "Jatka painamalla mitä tahansa näppäintä . . . ";
+const std::string information_end = "Lisää inffoa löydät readmesta\n\n" + key_prompt;
+const std::string round_menu_end = "4.Lopetetaan.\n";
 
 // Long enough for a wait that wrongly ended to have drawn its next screen.
 constexpr int settle_ms = 300;
 
 bool is_normal_mode(const termios& mode) { return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0; }
 
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 class in_terminal : public testing::Test {
  protected:
   void TearDown() override { close_terminal(game); }
 
+  void restart(const terminal_options& options) {
+    close_terminal(game);
+    game = start_in_terminal(options);
+  }
+
   // Opens the information screen from the main menu; returns where its key
   // prompt ends on the screen, or npos if it never came.
-  std::size_t open_information() {
-    if (wait_for_text(game, menu) == std::string::npos) {
+  std::size_t open_information(std::size_t from = 0) {
+    if (wait_for_text(game, menu, from) == std::string::npos) {
       return std::string::npos;
     }
     type_keys(game, "2\r");
-    return wait_for_text(game, key_prompt);
+    return wait_for_text(game, information_end, from);
+  }
+
+  // Starts a game and passes its intro; returns where the first round's
+  // menu ends.
+  std::size_t start_game() {
+    if (wait_for_text(game, menu) == std::string::npos) {
+      return std::string::npos;
+    }
+    type_keys(game, "1\r");
+    if (wait_for_text(game, "Istut nyt saunan lauteilla.\n\n" + key_prompt) == std::string::npos) {
+      return std::string::npos;
+    }
+    type_keys(game, " ");
+    return wait_for_text(game, round_menu_end);
   }
 
   void expect_clean_exit() {
@@ -42,15 +74,17 @@ class in_terminal : public testing::Test {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
+    EXPECT_TRUE(ends_with(game.screen, leave));
   }
 
-  // A key wait is on the screen: the signal must end the game by that
-  // signal, with the terminal back in its normal mode.
+  // The signal must end the game by that signal, with the terminal back in
+  // its normal mode and on the shell's screen.
   void expect_ended_by(int signal_number) {
     const int status = wait_for_end(game);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
+    EXPECT_TRUE(ends_with(game.screen, leave));
   }
 
   // Quits from the main menu, which must be on the screen after from.
@@ -65,15 +99,14 @@ class in_terminal : public testing::Test {
   terminal_game game = start_in_terminal();
 };
 
-TEST_F(in_terminal, main_menu_comes_on_a_cleared_screen) {
+TEST_F(in_terminal, main_menu_comes_cleared_on_a_screen_of_its_own) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
-  EXPECT_EQ(game.screen, clear + menu);
+  EXPECT_EQ(game.screen, enter + clear + menu);
   quit_from_menu(0);
 }
 
 TEST_F(in_terminal, a_terminal_left_non_blocking_still_waits_for_keys_and_answers) {
-  close_terminal(game);
-  game = start_in_terminal(true);
+  restart({.non_blocking = true});
   const std::size_t prompt_end = open_information();
   ASSERT_NE(prompt_end, std::string::npos);
   EXPECT_TRUE(stays_quiet(game, settle_ms));
@@ -103,11 +136,51 @@ TEST_F(in_terminal, answers_typed_ahead_stay_for_the_next_read) {
   ASSERT_NE(prompt_end, std::string::npos);
   EXPECT_TRUE(stays_quiet(game, settle_ms));
   type_keys(game, "x");
-  // The 3 typed ahead answers the menu that follows the key: quit.
-  ASSERT_NE(wait_for_text(game, clear + menu + key_prompt, prompt_end), std::string::npos);
+  // The 3 typed ahead answers the menu that follows the key, and is shown
+  // there: quit.
+  ASSERT_NE(wait_for_text(game, clear + menu + "3\n" + key_prompt, prompt_end), std::string::npos);
   type_keys(game, "q");
   expect_clean_exit();
 }
+
+// What was typed ahead is shown at the answer it becomes, before the game
+// acts on it.
+struct leftover_case {
+  const char* name;
+  bool in_game;          // typed in a game's first round, not at the main menu
+  std::string first;     // typed at the first prompt (and its wait, if any)
+  std::string then;      // typed once the next prompt is on the screen
+  std::string expected;  // what the screen then shows
+};
+
+void PrintTo(const leftover_case& c, std::ostream* out) { *out << c.name; }
+
+class leftover : public in_terminal, public testing::WithParamInterface<leftover_case> {};
+
+TEST_P(leftover, is_shown_where_it_is_taken) {
+  const leftover_case& c = GetParam();
+  std::size_t from = c.in_game ? start_game() : open_information();
+  ASSERT_NE(from, std::string::npos);
+  type_keys(game, c.first);
+  if (!c.then.empty()) {
+    from = wait_for_text(game, c.in_game ? round_menu_end : menu, from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_TRUE(stays_quiet(game, settle_ms));
+    type_keys(game, c.then);
+  }
+  EXPECT_NE(wait_for_text(game, c.expected, from), std::string::npos) << game.screen.substr(from);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, leftover,
+    testing::Values(
+        // Two keys at a wait: the first ends it, the second begins the answer.
+        leftover_case{"second_key_of_a_wait", false, "xx", "2\r", "x2\nVirhe!\n!" + key_prompt},
+        // A decimal comma: the litres take 1, the next menu gets the rest.
+        leftover_case{"decimal_comma", true, "1\r1,5\r", "", round_menu_end + ",5\nVirhe!\n" + key_prompt},
+        // A point after the choice: the litres prompt gets it, and 0 litres.
+        leftover_case{"point_after_the_choice", true, "1.\r", "", "Montako litraa nakataan?\n.\n"}),
+    [](const testing::TestParamInfo<leftover_case>& info) { return std::string(info.param.name); });
 
 TEST_F(in_terminal, an_arrow_key_is_one_key_press) {
   const std::size_t prompt_end = open_information();
@@ -121,11 +194,7 @@ TEST_F(in_terminal, an_arrow_key_is_one_key_press) {
 }
 
 TEST_F(in_terminal, passing_a_round_brings_the_next_status_screen) {
-  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
-  type_keys(game, "1\r");
-  ASSERT_NE(wait_for_text(game, "Istut nyt saunan lauteilla.\n\n" + key_prompt), std::string::npos);
-  type_keys(game, " ");
-  const std::size_t first_round = wait_for_text(game, "4.Lopetetaan.\n");
+  const std::size_t first_round = start_game();
   ASSERT_NE(first_round, std::string::npos);
   type_keys(game, "2\r");
   EXPECT_NE(wait_for_text(game,
@@ -142,23 +211,113 @@ TEST_F(in_terminal, end_of_input_at_the_menu_ends_cleanly) {
   expect_clean_exit();
 }
 
-TEST_F(in_terminal, ctrl_c_during_a_wait_restores_the_terminal) {
-  ASSERT_NE(open_information(), std::string::npos);
-  ASSERT_FALSE(is_normal_mode(terminal_mode(game)));
-  type_keys(game, "\x03");
-  expect_ended_by(SIGINT);
+// A terminal that cannot clear, or none that is known, gets no escape bytes
+// at all: each screen begins after a blank line.
+class plain_terminal : public in_terminal, public testing::WithParamInterface<const char*> {};
+
+TEST_P(plain_terminal, gets_no_escape_bytes) {
+  restart({.term = GetParam()});
+  const std::size_t prompt_end = open_information();
+  ASSERT_NE(prompt_end, std::string::npos);
+  type_keys(game, "x");
+  ASSERT_NE(wait_for_text(game, "\n\n" + menu, prompt_end), std::string::npos);
+  type_keys(game, "3\r");
+  ASSERT_NE(wait_for_text(game, key_prompt, prompt_end), std::string::npos);
+  type_keys(game, "q");
+  const int status = wait_for_end(game);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(game.screen.find('\x1b'), std::string::npos);
+  EXPECT_EQ(game.screen.substr(0, 1 + menu.size()), "\n" + menu);
 }
 
-class signal_in_wait : public in_terminal, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(terms, plain_terminal, testing::Values("dumb", nullptr, "no-such-terminal"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param == nullptr  ? "unset"
+                                              : info.param[0] == 'd' ? "dumb"
+                                                                     : "unknown");
+                         });
 
-TEST_P(signal_in_wait, restores_the_terminal_and_ends_by_the_signal) {
-  ASSERT_NE(open_information(), std::string::npos);
-  ASSERT_FALSE(is_normal_mode(terminal_mode(game)));
-  kill(game.pid, GetParam());
-  expect_ended_by(GetParam());
+// Every signal whose default action ends the process, at a key wait and
+// during a line read: the terminal is given back, and the game ends by that
+// same signal.
+struct ending_signal_case {
+  int signal_number;
+  bool at_a_wait;
+};
+
+class ending_signal : public in_terminal, public testing::WithParamInterface<ending_signal_case> {};
+
+TEST_P(ending_signal, gives_the_terminal_back_and_ends_the_game_by_it) {
+  if (GetParam().at_a_wait) {
+    ASSERT_NE(open_information(), std::string::npos);
+    ASSERT_FALSE(is_normal_mode(terminal_mode(game)));
+  } else {
+    ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  }
+  if (GetParam().signal_number == SIGINT) {
+    type_keys(game, "\x03");  // as the player sends it
+  } else {
+    kill(game.pid, GetParam().signal_number);
+  }
+  expect_ended_by(GetParam().signal_number);
 }
 
-INSTANTIATE_TEST_SUITE_P(signals, signal_in_wait, testing::Values(SIGHUP, SIGTERM, SIGQUIT),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(strsignal(info.param)); });
+std::vector<ending_signal_case> ending_signals() {
+  std::vector<ending_signal_case> cases;
+  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT, SIGRTMIN}) {
+    cases.push_back({signal_number, true});
+    cases.push_back({signal_number, false});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(table, ending_signal, testing::ValuesIn(ending_signals()),
+                         [](const testing::TestParamInfo<ending_signal_case>& info) {
+                           std::string name = sigabbrev_np(info.param.signal_number) != nullptr
+                                                  ? sigabbrev_np(info.param.signal_number)
+                                                  : "RT";
+                           return name + (info.param.at_a_wait ? "_at_a_wait" : "_during_a_read");
+                         });
+
+// Ctrl-Z: the shell's screen and mode until the game goes on, then its own
+// screen drawn again as it was, and the wait goes on. (This terminal's game
+// leads its own session, so the kernel does not really stop it; the game's
+// side of it is the same.)
+TEST_F(in_terminal, suspended_and_continued_the_screen_is_drawn_again) {
+  const std::size_t prompt_end = open_information();
+  ASSERT_NE(prompt_end, std::string::npos);
+  kill(game.pid, SIGTSTP);
+  const std::string information_screen = game.screen.substr(game.screen.rfind(clear) + clear.size());
+  const std::size_t redrawn = wait_for_text(game, leave + enter + clear + information_screen, prompt_end);
+  ASSERT_NE(redrawn, std::string::npos);
+  EXPECT_TRUE(stays_quiet(game, settle_ms));
+  EXPECT_FALSE(is_normal_mode(terminal_mode(game)));
+  type_keys(game, "x");
+  quit_from_menu(redrawn);
+}
+
+// Waits ended by a key with Ctrl-Z and fg a few microseconds behind it:
+// the terminal must be sane at the menu after every one.
+TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
+  std::mt19937 random(20261220);
+  std::size_t from = wait_for_text(game, menu);
+  for (int i = 0; i < 150; ++i) {
+    type_keys(game, "2\r");
+    from = wait_for_text(game, information_end, from);
+    ASSERT_NE(from, std::string::npos) << "round " << i;
+    type_keys(game, "x");
+    usleep(random() % 120);
+    kill(game.pid, SIGTSTP);
+    kill(game.pid, SIGCONT);
+    from = wait_for_text(game, menu, from);
+    ASSERT_NE(from, std::string::npos) << "round " << i;
+    // A screen drawn again after the continue may still be coming.
+    for (int settled = 0; settled < 50 && !stays_quiet(game, 20); ++settled) {
+    }
+    ASSERT_TRUE(is_normal_mode(terminal_mode(game))) << "round " << i;
+  }
+  quit_from_menu(from);
+}
 
 }  // namespace

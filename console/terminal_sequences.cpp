@@ -1,0 +1,69 @@
+#include "console/terminal_sequences.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#if TOLVI_HAS_TERMINFO
+#include <term.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if TOLVI_HAS_TERMINFO
+
+std::string* expanding = nullptr;
+
+extern "C" int append_byte(int byte) {
+  expanding->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// A capability with its padding worked out, or "" where there is none.
+std::string capability(const char* name) {
+  // tigetstr's parameter is not const in every curses.
+  std::array<char, 16> writable_name{};
+  std::copy_n(name, std::min(std::char_traits<char>::length(name), writable_name.size() - 1), writable_name.data());
+  const char* value = tigetstr(writable_name.data());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's mark for "not a string"
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    return {};
+  }
+  std::string expanded;
+  expanding = &expanded;
+  tputs(value, 1, append_byte);
+  expanding = nullptr;
+  return expanded;
+}
+
+#else
+
+bool starts_with(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+#endif
+
+}  // namespace
+
+terminal_sequences sequences_for_terminal() {
+#if TOLVI_HAS_TERMINFO
+  int error = 0;
+  if (std::getenv("TERM") == nullptr || setupterm(nullptr, STDOUT_FILENO, &error) != 0) {
+    return {};
+  }
+  return {capability("clear"), capability("smcup"), capability("rmcup")};
+#else
+  const char* name = std::getenv("TERM");
+  const std::string_view term = name == nullptr ? "" : name;
+  for (const std::string_view family : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty", "wezterm"}) {
+    if (starts_with(term, family)) {
+      return {"\x1b[H\x1b[2J", "\x1b[?1049h", "\x1b[?1049l"};
+    }
+  }
+  if (term == "linux" || starts_with(term, "vt1") || starts_with(term, "vt2")) {
+    return {"\x1b[H\x1b[J", "", ""};
+  }
+  return {};
+#endif
+}

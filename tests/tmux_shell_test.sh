@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The game started from an interactive shell under tmux, as a player starts
+# it: it plays on the alternate screen, Ctrl-Z gives the shell its screen
+# back and fg brings the game's screen back as it was, and after the game
+# the shell's screen and scrollback are as they were.
+set -euo pipefail
+binary=$1
+socket="tolvi-shell-test-$$"
+tmux_() { tmux -u -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+
+screen_shows() {
+  local i
+  for i in $(seq 100); do
+    if tmux_ capture-pane -p -t shell | grep -qF -- "$1"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the screen never showed: $1" >&2
+  tmux_ capture-pane -p -t shell >&2
+  return 1
+}
+
+screen_lacks() {
+  if tmux_ capture-pane -p -t shell | grep -qF -- "$1"; then
+    echo "the screen still shows: $1" >&2
+    tmux_ capture-pane -p -t shell >&2
+    return 1
+  fi
+}
+
+pane() { tmux_ display-message -p -t shell "#{$1}"; }
+
+expect_pane() {
+  local i
+  for i in $(seq 50); do
+    [ "$(pane "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "$1 is $(pane "$1"), not $2" >&2
+  return 1
+}
+
+tmux_ -f /dev/null new-session -d -s shell -x 80 -y 24 "env -i PATH=/usr/bin:/bin TERM=screen PS1='$ ' bash --norc --noprofile -i"
+screen_shows '$'
+# The shell's own output, more than a screen of it, so some is in the
+# scrollback.
+tmux_ send-keys -t shell 'seq 1 60 | sed "s/^/line /"' Enter
+screen_shows "line 60"
+history_before=$(pane history_size)
+[ "$history_before" -gt 0 ]
+shell_screen=$(tmux_ capture-pane -p -t shell)
+
+tmux_ send-keys -t shell "$binary" Enter
+screen_shows "Mitä hauat?"
+expect_pane alternate_on 1
+screen_lacks "line 60"
+
+tmux_ send-keys -t shell 2 Enter
+screen_shows "Jatka painamalla mitä tahansa näppäintä . . ."
+game_screen=$(tmux_ capture-pane -p -t shell)
+
+# Ctrl-Z: the shell and its screen, the game stopped.
+tmux_ send-keys -t shell C-z
+expect_pane alternate_on 0
+screen_shows "line 60"
+screen_shows "Stopped"
+tmux_ send-keys -t shell 'echo the shell answers' Enter
+screen_shows "the shell answers"
+
+# fg: the game's screen, drawn again as it was, still waiting for a key.
+tmux_ send-keys -t shell fg Enter
+expect_pane alternate_on 1
+screen_shows "Lisää inffoa löydät readmesta"
+sleep 0.3
+[ "$(tmux_ capture-pane -p -t shell)" = "$game_screen" ] || {
+  echo "the game's screen came back otherwise:" >&2
+  tmux_ capture-pane -p -t shell >&2
+  exit 1
+}
+tmux_ send-keys -t shell x
+screen_shows "   3.Lopettaa"
+tmux_ send-keys -t shell 3 Enter
+screen_shows "Jatka painamalla"
+tmux_ send-keys -t shell x
+
+# Back at the shell: its screen as it was, and nothing of the game's.
+expect_pane alternate_on 0
+screen_shows "the shell answers"
+screen_lacks "Mitä hauat?"
+tmux_ send-keys -t shell 'echo status=$?' Enter
+screen_shows "status=0"
+[ "$(pane history_size)" -ge "$history_before" ]
+tmux_ capture-pane -p -S - -t shell | grep -qx "line 1"
+# The lines of the shell's screen from before the game are all still there,
+# in order.
+history=$(tmux_ capture-pane -p -S - -t shell)
+case "$history" in
+  *"$shell_screen"*) ;;
+  *)
+    echo "the shell's screen from before the game is gone:" >&2
+    echo "$history" >&2
+    exit 1
+    ;;
+esac
+echo "the shell's screen and scrollback survived the game, and Ctrl-Z and fg"
