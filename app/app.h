@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The program's main menu, shared by the entry and by the tests that play
 // whole sessions in memory.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 #include "app/app.h"
 #include "console/console.h"
 #include "game/game.h"

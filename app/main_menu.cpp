@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The main menu: play, read about the game, or quit.
 #include "app/app.h"
 #include "console/console.h"

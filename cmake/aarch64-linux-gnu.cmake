@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # Cross-compiling for aarch64 Linux with Debian's g++-aarch64-linux-gnu.
 # Linked statically so qemu-aarch64 runs the binary without a sysroot.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The console primitives every screen is drawn with. Nothing outside this
 // folder knows about terminals, pipes or platforms.
 #pragma once

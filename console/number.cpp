@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Numbers as the player sees them: printf's "%g", six significant digits.
 // Written straight into the output buffer, as many numbers are on a screen.
 #include <array>

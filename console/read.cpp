@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Reading numbers the way a player types them: white space first, then as
 // much of a number as is there. What follows stays for the next read. The
 // reads scan spans of the input buffer and keep no more of a token than its

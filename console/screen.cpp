@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Clearing and waiting: the console operations that are more than appending
 // bytes.
 #include "console/console.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The two buffers between the game and the platform, shared by the reading
 // and the writing halves of the console. The per-byte paths are inline, so
 // that a long line is read at the speed of memory.

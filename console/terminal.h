@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // What the console needs from the platform: whether a stream is a terminal,
 // single attempts at reading and writing, and one fresh key press. Each
 // platform has its own implementation file; the retrying is done above it,

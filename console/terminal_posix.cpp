@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Terminals on Linux and macOS: the terminal's own sequences for the clear
 // and the alternate screen, termios for the key wait, signals that give the
 // terminal back, and plain read and write for the streams.

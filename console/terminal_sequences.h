@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The escape sequences of a POSIX terminal: what clears its window and what
 // takes it to its alternate screen and back.
 #pragma once

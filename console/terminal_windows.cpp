@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Windows consoles: the console API for the key wait, the clear and the
 // letters ä and ö, and plain ReadFile and WriteFile when a stream is
 // redirected, so that pipes see the same bytes as on Linux.
@@ -56,16 +58,15 @@ std::size_t incomplete_tail(std::string_view text) {
 // Text for the console, as UTF-16, so the letters show whatever code page
 // the console uses.
 void write_console_text(HANDLE console, std::string_view text) {
-  std::string whole = unfinished_character;
-  whole.append(text);
-  const std::size_t tail = incomplete_tail(whole);
-  unfinished_character = whole.substr(whole.size() - tail);
-  whole.resize(whole.size() - tail);
+  const std::string joined = unfinished_character + std::string(text);
+  const std::size_t tail = incomplete_tail(joined);
+  const std::string_view whole = std::string_view(joined).substr(0, joined.size() - tail);
+  unfinished_character = joined.substr(whole.size());
   if (whole.empty()) {
     return;
   }
   const int wide_length = MultiByteToWideChar(CP_UTF8, 0, whole.data(), static_cast<int>(whole.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
+  std::wstring wide(static_cast<std::size_t>(wide_length > 0 ? wide_length : 0), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, whole.data(), static_cast<int>(whole.size()), wide.data(), wide_length);
   DWORD written = 0;
   WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The game's arithmetic. Every value the game stores is computed with
 // intermediates that carry a 64-bit significand, the extended precision of
 // the x87 unit, and is rounded to double once, when it is stored. Scores

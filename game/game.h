@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // One game of Tolvi!: its record, its rules and its screens.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The game's own pseudo-random sequence: the linear congruential generator
 // of its home platform's C runtime, started from 1 as an unseeded rand()
 // is, so a scripted session draws the same events on every platform.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // One game from the intro to the summary: the loop of rounds with its status
 // screen and menu.
 #include "console/console.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The arithmetic of a game: its start, its score and the start of a round.
 #include <cmath>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Throwing water on the stove, and the mishaps that can come with it.
 #include <array>
 

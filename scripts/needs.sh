@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # Sourced by the scripts: makes sure Debian packages are installed, installing
 # the missing ones when running as root, or saying what to install.
 need_packages() {
@@ -15,6 +17,12 @@ need_packages() {
     exit 1
   fi
   echo "tolvi: installing ${missing[*]}" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
+  # Another program installing at the same time holds dpkg's lock: wait for
+  # it a while rather than fail at once.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  if ! DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq >&2 ||
+    ! DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq "${missing[@]}" >&2; then
+    echo "tolvi: could not install ${missing[*]} (is another package manager still running?)" >&2
+    exit 1
+  fi
 }

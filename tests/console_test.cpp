@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Reading and writing through the console, played from memory as a pipe.
 #include <gtest/gtest.h>
 

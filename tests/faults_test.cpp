@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The real binary when its surroundings fail: streams that cannot be read
 // or written, streams left non-blocking, and little memory. A failure is
 // said on standard error with status 1; a slow stream loses nothing.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // A platform for tests whose standard streams live in memory and misbehave
 // as a schedule says: short counts, EINTR and EAGAIN, the way pipes, slow
 // terminals and non-blocking streams do. The console above must give the

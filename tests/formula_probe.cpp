@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Puts the game's own formulas through a large fixed sample of records and
 // amounts and prints a digest of every stored bit, one line per block of
 // cases. Built once with each arithmetic type: the two must print the same.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Plays whole sessions from arbitrary input through the same code as the
 // binary, with the console in its pipe form, and checks the game's record
 // at every step.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Plays whole sessions on streams that return short counts, EINTR and
 // EAGAIN at points the fuzzer chooses, and checks that the transcript is
 // the one a single whole read gives.

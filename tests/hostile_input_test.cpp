@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Input no player means: each must end in a clean exit 0, with output in
 // proportion to the input.
 #include <gtest/gtest.h>

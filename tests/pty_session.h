@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Runs the real game binary in a pseudo-terminal, as a player at a terminal
 // would: typing keys, reading the screen, and looking at the terminal's mode.
 #pragma once

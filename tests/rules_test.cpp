@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The scoring rule and the start of a round, as tables of records.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # Fuzzes whole sessions for TOLVI_FUZZ_SECONDS (60 unless set), starting
 # from the committed seeds. New inputs go to a corpus beside the binary,
 # never into the source tree.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The game's screens as a piped transcript shows them, for comparing whole
 // outputs byte for byte. Values are spelled out as the player reads them.
 #pragma once

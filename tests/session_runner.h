@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Runs the real game binary with piped input, for the end-to-end tests.
 #pragma once
 

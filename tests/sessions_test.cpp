@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Whole sessions with the real binary: a script piped in, every byte of the
 // output compared.
 #include <gtest/gtest.h>

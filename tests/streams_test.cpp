@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The console's own stream code on streams that misbehave: every seed
 // script must give the same transcript as a single whole read.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The binary in a pseudo-terminal: what a player at a terminal sees, how a
 // key wait behaves, and that the terminal is given back as it was found on
 // every way out.

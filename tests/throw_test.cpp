@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // One throw from the first round of a fresh game, with the event roll and
 // the extra cost handed in, checked on the record it leaves.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # What a person sees in a real terminal emulator: the game under tmux, read
 # back from the screen as characters, ä and ö included. A Windows .exe runs
 # under Wine, whose console then stands between the game and tmux.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # The game started from an interactive shell under tmux, as a player starts
 # it: it plays on the alternate screen, Ctrl-Z gives the shell its screen
 # back and fg brings the game's screen back as it was, and after the game

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # Plays every scripted session with the Windows build under Wine and with
 # the Linux build, and compares the two outputs byte for byte once line
 # ends are normalised.

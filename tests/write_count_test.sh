@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # A script piped in whole must cost a handful of writes, not one per text:
 # counts the game's write calls to standard output under strace.
 set -euo pipefail
