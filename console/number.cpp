@@ -3,12 +3,12 @@
 // Numbers as the player sees them: printf's "%g", six significant digits.
 // Written straight into the output buffer, as many numbers are on a screen.
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/streams.h"
@@ -152,7 +152,8 @@ char* format_number(double value, char* first, char* last) {
   }
   // The fields of the double: its exponent as frexp gives it, and its 53
   // significant bits (all of these values are normal).
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
   const int binary_exponent = static_cast<int>(bits >> 52) - 1022;
   if (binary_exponent >= lowest_binary_exponent && binary_exponent <= highest_binary_exponent) {
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);

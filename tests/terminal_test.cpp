@@ -319,7 +319,11 @@ TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
     }
     ASSERT_TRUE(is_normal_mode(terminal_mode(game))) << "round " << i;
   }
-  quit_from_menu(from);
+  // The menu is on the screen (perhaps drawn again before from).
+  type_keys(game, "3\r");
+  ASSERT_NE(wait_for_text(game, key_prompt, from), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// The browser and Node.js. The streams are the page's terminal or Node's
+// standard streams, reached through the host object that the embedding
+// script hands the module as Module.tolviHost; a read or a key wait waits
+// for the player without blocking the page (Asyncify).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminal.h"
+
+// NOLINTBEGIN: the host's side is JavaScript.
+EM_JS(int, host_input_is_terminal, (), { return Module.tolviHost.inputIsTerminal() ? 1 : 0; });
+
+EM_JS(int, host_output_is_terminal, (), { return Module.tolviHost.outputIsTerminal() ? 1 : 0; });
+
+// What the player or the pipe has, up to size bytes; 0 at the end of input.
+EM_ASYNC_JS(int, host_read, (char* buffer, int size), {
+  const bytes = await Module.tolviHost.read(size);
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+
+// Writes all of it; -1 when the output is gone.
+EM_ASYNC_JS(int, host_write, (const char* bytes, int size),
+            { return await Module.tolviHost.write(HEAPU8.slice(bytes, bytes + size)); });
+
+// Takes what was typed and not yet read, up to size bytes.
+EM_JS(int, host_take_typed, (char* buffer, int size), {
+  const bytes = Module.tolviHost.takeTyped(size);
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+
+// The next key press, with whatever came with it at once.
+EM_ASYNC_JS(int, host_wait_for_key, (char* buffer, int size), {
+  const bytes = await Module.tolviHost.waitForKey(size);
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+
+// Ends the run with status 1, saying why; does not come back.
+EM_ASYNC_JS(void, host_fail, (const char* message), { await Module.tolviHost.fail(UTF8ToString(message)); });
+// NOLINTEND
+
+bool input_is_terminal() {
+  static const bool terminal = host_input_is_terminal() != 0;
+  return terminal;
+}
+
+bool output_is_terminal() {
+  static const bool terminal = host_output_is_terminal() != 0;
+  return terminal;
+}
+
+// The page's terminal is the game's alone; there is nothing to give back.
+void start_terminal() {}
+
+void finish_terminal() {}
+
+std::string_view terminal_clear_sequence() { return "\x1b[H\x1b[2J"; }
+
+io_attempt read_some(char* buffer, std::size_t size) {
+  const int got = host_read(buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+  if (got < 0) {
+    return {io_status::failed, 0, EIO};
+  }
+  return {io_status::done, static_cast<std::size_t>(got), 0};
+}
+
+io_attempt write_some(const char* bytes, std::size_t size) {
+  if (host_write(bytes, static_cast<int>(size)) < 0) {
+    return {io_status::failed, 0, EPIPE};
+  }
+  return {io_status::done, size, 0};
+}
+
+void wait_until_ready(stream /*which*/) {}
+
+void exit_with_error(std::string_view what, int error) {
+  std::array<char, 256> line{};
+  std::snprintf(line.data(), line.size(), "tolvi: %.*s%s%s", static_cast<int>(what.size()), what.data(),
+                error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+  host_fail(line.data());
+  std::abort();
+}
+
+void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
+  // What was typed before the prompt belongs to the next read.
+  std::array<char, 256> bytes{};
+  for (int got = 0; (got = host_take_typed(bytes.data(), bytes.size())) > 0;) {
+    typed_ahead.append(bytes.data(), static_cast<std::size_t>(got));
+  }
+  show_prompt();
+  const int got = host_wait_for_key(bytes.data(), bytes.size());
+  // An arrow or a function key is its whole escape sequence; other keys
+  // that came with the first are answers.
+  if (got > 0 && bytes[0] != '\x1b') {
+    const std::size_t key = std::min(static_cast<std::size_t>(got), utf8_length(static_cast<unsigned char>(bytes[0])));
+    typed_ahead.append(bytes.data() + key, static_cast<std::size_t>(got) - key);
+  }
+}
