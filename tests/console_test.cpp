@@ -14,12 +14,7 @@
 #include <variant>
 
 #include "console/console.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOLVI_UNDER_ADDRESS_SANITIZER
-#endif
-#endif
+#include "tests/sanitizers.h"
 
 namespace {
 
@@ -215,7 +210,7 @@ TEST(read_amount, many_digits_give_the_nearest_double) {
   EXPECT_EQ(read_amount().value, std::numeric_limits<double>::infinity());
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(TOLVI_UNDER_ADDRESS_SANITIZER)
+#ifndef TOLVI_UNDER_ADDRESS_SANITIZER
 // (The address sanitizer reports a failed allocation itself.)
 TEST(running_out_of_memory, is_said_and_ends_with_status_1) {
   EXPECT_EXIT(

@@ -15,14 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/sanitizers.h"
 #include "tests/screens.h"
 #include "tests/session_runner.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOLVI_UNDER_ADDRESS_SANITIZER
-#endif
-#endif
 
 namespace {
 
@@ -53,16 +48,6 @@ constexpr int late_ms = 300;
 void pause_ms(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
 void set_non_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
-    if (put <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
 
 // The game's standard input and output set up as the case says, in the
 // child, before the game starts.

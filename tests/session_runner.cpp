@@ -96,6 +96,10 @@ bool read_some(int fd, std::string& into, int timeout_ms) {
   return true;
 }
 
+constexpr int patience_ms = 10000;
+
+}  // namespace
+
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -105,10 +109,6 @@ void write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
-
-constexpr int patience_ms = 10000;
-
-}  // namespace
 
 session_result run_session(std::string_view input) {
   running_game game = start_game();

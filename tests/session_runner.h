@@ -11,6 +11,9 @@ struct session_result {
   int exit_status = -1;  // -1 unless the process exited normally
 };
 
+// Writes all of the bytes to fd, or as many as it takes.
+void write_all(int fd, std::string_view bytes);
+
 // Pipes the whole script in at once and collects everything written.
 session_result run_session(std::string_view input);
 

@@ -28,19 +28,8 @@ case "$binary" in
 esac
 trap cleanup EXIT
 
-# Polls the screen until it holds the text, a tenth of a second at a time.
-screen_shows() {
-  local i
-  for i in $(seq "$polls"); do
-    if tmux_ capture-pane -p -t game | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "the screen never showed: $1" >&2
-  tmux_ capture-pane -p -t game >&2
-  return 1
-}
+pane=game
+source "$(dirname "$0")/tmux_helpers.sh"
 
 tmux_ -f /dev/null new-session -d -s game -x 80 -y 24 "$command; echo exit=\$?; sleep 60"
 screen_shows "Mitä hauat?"

@@ -11,18 +11,9 @@ socket="tolvi-shell-test-$$"
 tmux_() { tmux -u -L "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null || true' EXIT
 
-screen_shows() {
-  local i
-  for i in $(seq 100); do
-    if tmux_ capture-pane -p -t shell | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "the screen never showed: $1" >&2
-  tmux_ capture-pane -p -t shell >&2
-  return 1
-}
+pane=shell
+polls=100
+source "$(dirname "$0")/tmux_helpers.sh"
 
 screen_lacks() {
   if tmux_ capture-pane -p -t shell | grep -qF -- "$1"; then

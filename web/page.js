@@ -13,6 +13,7 @@ const terminal = new Terminal({
   convertEol: true,
   screenReaderMode: true,
   cursorBlink: true,
+  scrollback: 0,
   fontFamily: 'monospace',
 });
 terminal.open(document.getElementById('terminal'));

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// The page in Debian's Chromium, headless, driven by puppeteer-core: what
+// the browser tests and the page's measurements share.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const puppeteer = createRequire(path.join(root, 'web/package.json'))('puppeteer-core');
+
+// The page's own server, on a free port of this machine.
+export async function serve(site) {
+  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const address = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (data) => {
+      const found = /http:\/\/localhost:(\d+)\//.exec(String(data));
+      if (found) resolve(`http://127.0.0.1:${found[1]}/`);
+    });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+  return { address, stop: () => server.kill() };
+}
+
+export async function openBrowser() {
+  const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  const profile = mkdtempSync(path.join(tmpdir(), 'tolvi-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath,
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      // Chromium's sandbox will not start as root; the tests' own user
+      // keeps it.
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    ],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// The terminal's text rows, as they are shown.
+export async function screen(page) {
+  return page.evaluate(() =>
+    Array.from(document.querySelectorAll('.xterm-rows > div'), (row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd()),
+  );
+}
+
+// Waits until a row holds the text; returns the rows.
+export async function waitForText(page, text, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const rows = await screen(page);
+    if (rows.some((row) => row.includes(text))) return rows;
+    if (Date.now() > deadline) throw new Error(`the screen never showed "${text}":\n${rows.join('\n')}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
