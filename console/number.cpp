@@ -61,8 +61,24 @@ std::uint64_t round_scaled(std::uint64_t significand, int binary_shift, int deci
   } else {
     denominator <<= -binary_shift;
   }
-  const wide quotient = numerator / denominator;
-  const wide twice_remainder = 2 * (numerator % denominator);
+  // Dividing by a power of two is a shift; only a power of ten needs a
+  // division, and one in 64 bits where both fit.
+  wide quotient = 0;
+  wide remainder = 0;
+  if (decimal_shift >= 0) {
+    const int shift = binary_shift < 0 ? -binary_shift : 0;
+    quotient = numerator >> shift;
+    remainder = numerator - (quotient << shift);
+  } else if ((numerator >> 64) == 0 && (denominator >> 64) == 0) {
+    const auto narrow_numerator = static_cast<std::uint64_t>(numerator);
+    const auto narrow_denominator = static_cast<std::uint64_t>(denominator);
+    quotient = narrow_numerator / narrow_denominator;
+    remainder = narrow_numerator % narrow_denominator;
+  } else {
+    quotient = numerator / denominator;
+    remainder = numerator % denominator;
+  }
+  const wide twice_remainder = 2 * remainder;
   const bool round_up = twice_remainder > denominator || (twice_remainder == denominator && (quotient & 1) != 0);
   return static_cast<std::uint64_t>(quotient + (round_up ? 1 : 0));
 }
