@@ -134,13 +134,13 @@ struct decimal_number {
   }
 };
 
-// Writes typed bytes as a terminal echoes them, control characters in caret
-// notation (^[ for the escape of an arrow key), so none can act on the
-// screen.
+// Writes typed bytes as a terminal echoes them: line ends and tabs as they
+// are, other control characters in caret notation (^[ for the escape of an
+// arrow key), so none can act on the screen.
 void echo_typed(std::string_view typed) {
   for (const char c : typed) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool shown_as_is = (byte >= 0x20 && byte != 0x7f) || c == '\n' || c == '\t';
+    const bool shown_as_is = (byte >= 0x20 && byte != 0x7f) || c == '\n' || c == '\r' || c == '\t';
     const std::array<char, 2> caret = {'^', static_cast<char>(byte ^ 0x40)};
     write_text(shown_as_is ? std::string_view(&c, 1) : std::string_view(caret.data(), caret.size()));
   }
