@@ -156,10 +156,8 @@ void show_typed_ahead() {
   }
   const console_streams& s = streams();
   const std::string_view ahead = std::string_view(s.input).substr(s.input_pos);
-  const std::size_t first = ahead.find_first_not_of(" \t\n\v\f\r");
-  if (first != std::string_view::npos) {
-    echo_typed(ahead.substr(first));
-  }
+  const auto* const first = std::find_if_not(ahead.begin(), ahead.end(), is_space);
+  echo_typed(ahead.substr(static_cast<std::size_t>(first - ahead.begin())));
 }
 
 // The digits of an exponent, saturating: a long one is only very large.

@@ -29,33 +29,18 @@ bool refill_input() {
   }
   const std::size_t old_size = s.input.size();
   s.input.resize(old_size + read_chunk);
-  for (;;) {
-    const io_attempt got = read_some(s.input.data() + old_size, read_chunk);
-    if (got.status == io_status::interrupted) {
-      continue;
-    }
-    if (got.status == io_status::would_block) {
-      wait_until_ready(stream::input);
-      continue;
-    }
-    s.input.resize(old_size + got.count);
-    if (got.status == io_status::failed) {
-      exit_with_error("read error", got.error);
-    }
-    return got.count > 0;
+  const io_attempt got =
+      retry_until_done(stream::input, [&] { return read_some(s.input.data() + old_size, read_chunk); });
+  s.input.resize(old_size + got.count);
+  if (got.status == io_status::failed) {
+    exit_with_error("read error", got.error);
   }
+  return got.count > 0;
 }
 
 void write_all(const char* bytes, std::size_t size) {
   while (size > 0) {
-    const io_attempt put = write_some(bytes, size);
-    if (put.status == io_status::interrupted) {
-      continue;
-    }
-    if (put.status == io_status::would_block) {
-      wait_until_ready(stream::output);
-      continue;
-    }
+    const io_attempt put = retry_until_done(stream::output, [&] { return write_some(bytes, size); });
     if (put.status == io_status::failed || put.count == 0) {
       exit_with_error("write error", put.error);
     }

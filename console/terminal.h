@@ -47,6 +47,20 @@ enum class stream { input, output };
 // Waits until a stream that said would_block is ready.
 void wait_until_ready(stream which);
 
+// Makes attempts on a stream until one moves bytes or fails: a signal is
+// tried again at once, a stream that would block is waited for first.
+template <typename one_attempt>
+io_attempt retry_until_done(stream which, one_attempt attempt) {
+  for (;;) {
+    const io_attempt result = attempt();
+    if (result.status == io_status::would_block) {
+      wait_until_ready(which);
+    } else if (result.status != io_status::interrupted) {
+      return result;
+    }
+  }
+}
+
 // Gives the terminal back as it was, says on standard error what went wrong
 // ("tolvi: write error: No space left on device"; without the reason when
 // error is 0), and ends the process with status 1.

@@ -139,31 +139,28 @@ void handle(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void install_handlers() {
-  sigemptyset(&handled_signals);
+// Every signal the game handles, each with its handler and flags.
+template <typename visitor>
+void for_each_handled_signal(visitor visit) {
   for (const int signal_number : ending_signals) {
-    sigaddset(&handled_signals, signal_number);
+    visit(signal_number, give_back_and_end, SA_RESETHAND);
   }
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    sigaddset(&handled_signals, signal_number);
-  }
-  for (const int signal_number : stopping_signals) {
-    sigaddset(&handled_signals, signal_number);
-  }
-  sigaddset(&handled_signals, SIGCONT);
-
-  for (const int signal_number : ending_signals) {
-    handle(signal_number, give_back_and_end, SA_RESETHAND);
-  }
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    handle(signal_number, give_back_and_end, SA_RESETHAND);
+    visit(signal_number, give_back_and_end, SA_RESETHAND);
   }
   // No SA_RESTART: a read that waits for the player returns, so that the
   // game can take its terminal back at once.
   for (const int signal_number : stopping_signals) {
-    handle(signal_number, give_back_and_stop, 0);
+    visit(signal_number, give_back_and_stop, 0);
   }
-  handle(SIGCONT, note_continued, 0);
+  visit(SIGCONT, note_continued, 0);
+}
+
+void install_handlers() {
+  sigemptyset(&handled_signals);
+  for_each_handled_signal([](int signal_number, void (*)(int), int) { sigaddset(&handled_signals, signal_number); });
+  // Only once the mask is whole: each handler holds off all the others.
+  for_each_handled_signal(handle);
 }
 
 // Runs a change of the terminal's state with the handled signals held off.
@@ -240,19 +237,12 @@ bool input_ready(int timeout_ms) {
   return poll(&input, 1, timeout_ms) > 0;
 }
 
-// One read of keys, taken again after a signal and waited for when the
-// stream was left non-blocking by whoever started us.
+// One read of keys, as the streams read: taken again after a signal, and
+// waited for when the stream was left non-blocking by whoever started us.
+// -1 when it failed.
 ssize_t read_keys(char* buffer, std::size_t size) {
-  for (;;) {
-    take_terminal_back_if_continued();
-    const ssize_t got = read(STDIN_FILENO, buffer, size);
-    if (got >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-      return got;
-    }
-    if (errno != EINTR) {
-      wait_until_ready(stream::input);
-    }
-  }
+  const io_attempt got = retry_until_done(stream::input, [&] { return read_some(buffer, size); });
+  return got.status == io_status::done ? static_cast<ssize_t>(got.count) : -1;
 }
 
 // An arrow or a function key sends an escape sequence; its bytes arrive
