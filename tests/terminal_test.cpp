@@ -92,6 +92,11 @@ class in_terminal : public testing::Test {
   // Quits from the main menu, which must be on the screen after from.
   void quit_from_menu(std::size_t from) {
     ASSERT_NE(wait_for_text(game, menu, from), std::string::npos);
+    quit_at_menu(from);
+  }
+
+  // Quits from the main menu, known to be on the screen already.
+  void quit_at_menu(std::size_t from) {
     type_keys(game, "3\r");
     ASSERT_NE(wait_for_text(game, key_prompt, from), std::string::npos);
     type_keys(game, "q");
@@ -320,10 +325,7 @@ TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
     ASSERT_TRUE(is_normal_mode(terminal_mode(game))) << "round " << i;
   }
   // The menu is on the screen (perhaps drawn again before from).
-  type_keys(game, "3\r");
-  ASSERT_NE(wait_for_text(game, key_prompt, from), std::string::npos);
-  type_keys(game, "q");
-  expect_clean_exit();
+  quit_at_menu(from);
 }
 
 }  // namespace
