@@ -36,12 +36,15 @@ async function throwLitres(litres) {
   await answer(litres);
 }
 
-// A key wait shown: the Enter of the answer must not have ended it.
-async function stillWaiting(text) {
+// A screen with a key wait comes, stays (the Enter of the answer must not
+// end the wait), and goes on with a fresh key.
+async function passKeyWait(text, key = 'x') {
+  await waitForText(page, text);
   await new Promise((resolve) => setTimeout(resolve, 400));
   const rows = await screen(page);
   assert.ok(rows.some((row) => row.includes(text)), `the wait ended by itself:\n${rows.join('\n')}`);
   assert.ok(rows.some((row) => row.includes(prompt)));
+  await page.keyboard.press(key);
 }
 
 test('the page is in Finnish, has the keyboard, and shows the main menu', async () => {
@@ -57,9 +60,7 @@ test('the page is in Finnish, has the keyboard, and shows the main menu', async 
 
 test('the information screen waits for a fresh key, then the menu comes back', async () => {
   await answer('2');
-  await waitForText(page, 'Lisää inffoa löydät readmesta');
-  await stillWaiting('Lisää inffoa löydät readmesta');
-  await page.keyboard.press('x');
+  await passKeyWait('Lisää inffoa löydät readmesta');
   const rows = await waitForText(page, '3.Lopettaa');
   assert.equal(rows[0], '                Tolvi!');
   assert.ok(!rows.some((row) => row.includes('inffoa löydät')));
@@ -67,9 +68,7 @@ test('the information screen waits for a fresh key, then the menu comes back', a
 
 test('a game: a throw of 0.4 litres, an event, a pass, a swim, too much steam and the summary', async () => {
   await answer('1');
-  await waitForText(page, 'Istut nyt saunan lauteilla.');
-  await stillWaiting('Istut nyt saunan lauteilla.');
-  await page.keyboard.press(' ');
+  await passKeyWait('Istut nyt saunan lauteilla.', ' ');
   await waitForText(page, 'Kestävyys:10/10');
 
   // Edited on its line: 0.5, Backspace, 4.
@@ -90,23 +89,17 @@ test('a game: a throw of 0.4 litres, an event, a pass, a swim, too much steam an
     await waitForText(page, `Kierros numero:${throwNumber}`);
   }
   await throwLitres('0');
-  await waitForText(page, 'Kiukaaseen on lisättävä puita.-100');
-  await stillWaiting('Kiukaaseen on lisättävä puita.-100');
-  await page.keyboard.press('x');
+  await passKeyWait('Kiukaaseen on lisättävä puita.-100');
   await waitForText(page, 'Kierros numero:6');
 
   await answer('2');
   await waitForText(page, 'Kierros numero:7');
   await answer('3');
-  await waitForText(page, 'Pulahdit uimasille!');
-  await stillWaiting('Pulahdit uimasille!');
-  await page.keyboard.press('x');
+  await passKeyWait('Pulahdit uimasille!');
   await waitForText(page, 'Kierros numero:8');
 
   await throwLitres('10');
-  await waitForText(page, 'Liikaa löylyä');
-  await stillWaiting('Liikaa löylyä');
-  await page.keyboard.press('x');
+  await passKeyWait('Liikaa löylyä');
   rows = await waitForText(page, 'Pelasit');
   assert.ok(rows.some((row) => /^Pelasit \d+ kierrosta$/.test(row)), rows.join('\n'));
   assert.ok(rows.some((row) => /^Sait -?\d+ pistettä$/.test(row)));
