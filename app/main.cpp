@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-#include "app/app.h"
+#include "app/main_menu.h"
 #include "console/console.h"
 #include "game/game.h"
 

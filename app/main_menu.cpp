@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The main menu: play, read about the game, or quit.
-#include "app/app.h"
+#include "app/main_menu.h"
 #include "console/console.h"
 #include "game/game.h"
 

@@ -51,8 +51,3 @@ choice_read read_choice();
 
 // A decimal number with an optional exponent, after any white space.
 amount_read read_amount();
-
-// Plays the console from memory instead of the process's streams, as a pipe
-// would: for tests and fuzzing. Output collects in *output when it is not
-// null and is dropped otherwise.
-void use_memory_console(std::string_view input, std::string* output);

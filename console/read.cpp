@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/platform/platform.h"
 #include "console/streams.h"
 
 namespace {
@@ -151,7 +152,7 @@ void echo_typed(std::string_view typed) {
 // that answered an earlier prompt) is shown at the answer's place, so that
 // no answer is taken unseen. White space before it is skipped anyway.
 void show_typed_ahead() {
-  if (!input_is_tty() || !output_is_tty()) {
+  if (!platform_input_is_terminal() || !platform_output_is_terminal()) {
     return;
   }
   const console_streams& s = streams();

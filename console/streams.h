@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/attempt.h"
 #include "console/console.h"
+#include "console/platform/platform.h"
 
 // Output is written out when the next piece does not fit, even before the
 // player must see it, so that a long script needs no more memory than this.
 constexpr std::size_t output_capacity = std::size_t{64} * 1024;
 
 struct console_streams {
-  bool from_memory = false;                    // set for tests and fuzzing
-  std::string* memory_output = nullptr;        // where memory output goes, if anywhere
   std::string input;                           // bytes read but not yet taken
   std::size_t input_pos = 0;                   // the first byte not yet taken
   std::array<char, output_capacity> output{};  // written but not yet flushed
@@ -63,5 +63,16 @@ inline void commit_output(const char* end) {
   s.output_used = static_cast<std::size_t>(end - s.output.data());
 }
 
-bool input_is_tty();
-bool output_is_tty();
+// Makes attempts on a stream until one moves bytes or fails: a signal is
+// tried again at once, a stream that would block is waited for first.
+template <typename one_attempt>
+io_attempt retry_until_done(stream which, one_attempt attempt) {
+  for (;;) {
+    const io_attempt result = attempt();
+    if (result.status == io_status::would_block) {
+      platform_wait_until_ready(which);
+    } else if (result.status != io_status::interrupted) {
+      return result;
+    }
+  }
+}

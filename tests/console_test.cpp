@@ -14,13 +14,13 @@
 #include <variant>
 
 #include "console/console.h"
-#include "tests/sanitizers.h"
+#include "tests/memory_platform.h"
 
 namespace {
 
 std::string written_number(double value) {
   std::string output;
-  use_memory_console("", &output);
+  use_memory_platform("", &output);
   write_number(value);
   flush_output();
   return output;
@@ -111,7 +111,7 @@ std::vector<double> awkward_numbers() {
 
 TEST(write_number, writes_what_printf_writes) {
   std::string output;
-  use_memory_console("", &output);
+  use_memory_platform("", &output);
   std::array<char, 64> expected{};
   std::size_t differ = 0;
   for (const double magnitude : awkward_numbers()) {
@@ -138,7 +138,7 @@ constexpr read_outcome end = read_outcome::end_of_input;
 // Every read of the input with one kind of read, up to the end of input.
 template <typename read_function>
 std::vector<read_result> read_all(std::string_view input, read_function read_one) {
-  use_memory_console(input, nullptr);
+  use_memory_platform(input, nullptr);
   std::vector<read_result> results;
   for (;;) {
     const auto read = read_one();
@@ -205,23 +205,10 @@ TEST(read_amount, decimal_numbers_with_exponents) {
 
 TEST(read_amount, many_digits_give_the_nearest_double) {
   const std::string digits(5000, '3');
-  use_memory_console("0." + digits + " 1" + std::string(400, '0') + "\n", nullptr);
+  use_memory_platform("0." + digits + " 1" + std::string(400, '0') + "\n", nullptr);
   EXPECT_EQ(read_amount().value, 1.0 / 3);
   EXPECT_EQ(read_amount().value, std::numeric_limits<double>::infinity());
 }
-
-#ifndef TOLVI_UNDER_ADDRESS_SANITIZER
-// (The address sanitizer reports a failed allocation itself.)
-TEST(running_out_of_memory, is_said_and_ends_with_status_1) {
-  EXPECT_EXIT(
-      {
-        start_console();
-        const std::vector<char> huge(std::size_t{1} << 62);
-        write_text(std::string_view(huge.data(), 1));
-      },
-      testing::ExitedWithCode(1), "^tolvi: out of memory\n$");
-}
-#endif
 
 // The exact decimal digits and exponent of a value with at most 64
 // significant bits: "d.ddd...e-300" with no trailing zeros in the digits.
@@ -258,7 +245,7 @@ TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
         std::string(20000, '0') + digits + zeros + exponent,    // zeros before the point
     };
     for (const std::string& token : tokens) {
-      use_memory_console(token + "\n", nullptr);
+      use_memory_platform(token + "\n", nullptr);
       const double expected = std::strtod(token.c_str(), nullptr);
       const double read = read_amount().value;
       EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << token.substr(0, 60) << "...";
@@ -267,7 +254,7 @@ TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
   }
   // A long exponent is only very large, or very small.
   for (const char* token : {"1e99999999999999999999", "1e-99999999999999999999", "0e999999999999999"}) {
-    use_memory_console(token, nullptr);
+    use_memory_platform(token, nullptr);
     EXPECT_EQ(read_amount().value, std::strtod(token, nullptr)) << token;
   }
   EXPECT_EQ(compared, 3000U);
@@ -275,7 +262,7 @@ TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
 
 TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {
   std::string output;
-  use_memory_console("5\n", &output);
+  use_memory_platform("5\n", &output);
   write_text("a");
   clear_screen();
   write_text("b\n");

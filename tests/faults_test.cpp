@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/case_names.h"
 #include "tests/sanitizers.h"
 #include "tests/screens.h"
 #include "tests/session_runner.h"
@@ -202,8 +203,7 @@ TEST_P(fault, is_reported_or_loses_nothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(table, fault, testing::ValuesIn(fault_cases()),
-                         [](const testing::TestParamInfo<fault_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(table, fault, testing::ValuesIn(fault_cases()), name_of_row{});
 
 TEST(fault, a_read_error_comes_after_the_menu_is_shown) {
   const fault_result result = run_case({"input_closed", input_kind::closed, output_kind::collected, "", 1, "", false});

@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.h"
+#include "app/main_menu.h"
 #include "console/console.h"
 #include "console/streams.h"
-#include "console/terminal.h"
+#include "tests/memory_platform.h"
 
 namespace {
 
 struct faulty_streams {
-  std::string_view input;
   std::string_view schedule;
   std::size_t next_decision = 0;
   bool last_was_fault = false;
@@ -58,53 +57,14 @@ io_attempt decide(std::size_t available) {
   }
 }
 
+void note_waited(stream /*which*/) { faulty.blocked = false; }
+
 }  // namespace
-
-bool input_is_terminal() { return false; }
-
-bool output_is_terminal() { return false; }
-
-void start_terminal() {}
-
-void finish_terminal() {}
-
-std::string_view terminal_clear_sequence() { return ""; }
-
-io_attempt read_some(char* buffer, std::size_t size) {
-  const io_attempt got = decide(std::min(size, faulty.input.size()));
-  std::copy_n(faulty.input.data(), got.count, buffer);
-  faulty.input.remove_prefix(got.count);
-  return got;
-}
-
-io_attempt write_some(const char* bytes, std::size_t size) {
-  const io_attempt put = decide(size);
-  faulty.session->output.append(bytes, put.count);
-  return put;
-}
-
-void wait_until_ready(stream /*which*/) { faulty.blocked = false; }
-
-void exit_with_error(std::string_view what, int /*error*/) {
-  std::fprintf(stderr, "the console gave up: %.*s\n", static_cast<int>(what.size()), what.data());
-  std::abort();
-}
-
-void wait_for_fresh_key(std::string& /*typed_ahead*/, void (* /*show_prompt*/)()) {
-  std::fprintf(stderr, "a key wait on streams that are not terminals\n");
-  std::abort();
-}
 
 faulty_session play_with_faults(std::string_view input, std::string_view schedule) {
   faulty_session session;
-  faulty = faulty_streams{input, schedule, 0, false, false, &session};
-  console_streams& s = streams();
-  s.from_memory = false;
-  s.memory_output = nullptr;
-  s.input.clear();
-  s.input.shrink_to_fit();
-  s.input_pos = 0;
-  s.output_used = 0;
+  faulty = faulty_streams{schedule, 0, false, false, &session};
+  use_memory_platform(memory_streams{std::string(input), &session.output, decide, note_waited});
   main_menu();
   flush_output();
   return session;
@@ -112,7 +72,7 @@ faulty_session play_with_faults(std::string_view input, std::string_view schedul
 
 std::string compare_with_whole_read(std::string_view input, std::string_view schedule) {
   std::string whole;
-  use_memory_console(input, &whole);
+  use_memory_platform(input, &whole);
   main_menu();
   flush_output();
 

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/app.h"
+#include "app/main_menu.h"
 #include "console/console.h"
 #include "game/game.h"
+#include "tests/memory_platform.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void check_step(const game_state& game, game_step step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  use_memory_console(std::string_view(reinterpret_cast<const char*>(data), size), nullptr);
+  use_memory_platform(std::string_view(reinterpret_cast<const char*>(data), size), nullptr);
   watch_games(check_step);
   // Each read takes at least one byte or meets the end of the input, and
   // drives at most three steps: a game's start, a round's start and its

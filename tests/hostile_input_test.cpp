@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/case_names.h"
 #include "tests/session_runner.h"
 
 namespace {
@@ -66,7 +67,6 @@ TEST_P(hostile_input, ends_cleanly_with_bounded_output) {
   EXPECT_FALSE(result.output.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(table, hostile_input, testing::ValuesIn(hostile_inputs()),
-                         [](const testing::TestParamInfo<hostile_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(table, hostile_input, testing::ValuesIn(hostile_inputs()), name_of_row{});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     score_case{"minus_zero", with(2, 1.39, 0, 1), -0.0},
                     score_case{"penalties", with(1, 3, 0, 0, 0, 0, 5, 1), 150 - 500 - 50 - 10},
                     score_case{"every_cost", with(7, 12.5, 2, 3, 2, 1, 1, 1), 625 - 200 - 150 - 11 - 150 - 70}),
-    [](const testing::TestParamInfo<score_case>& info) { return std::string(info.param.name); });
+    name_of_row{});
 
 struct round_case {
   const char* name;
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(table, round_start,
                                          round_case{"still_below_zero", -41, 12, false, 0, 0},
                                          round_case{"just_below_zero", -1.5, 10, false, 0, 0},
                                          round_case{"ceiling_rounded_up", 20, 10.4, true, 11, 11}),
-                         [](const testing::TestParamInfo<round_case>& info) { return std::string(info.param.name); });
+                         name_of_row{});
 
 TEST(reset, brings_back_every_start_value) {
   game_state game = with(9, 4, 1, 2, 3, 4, 5, 6);

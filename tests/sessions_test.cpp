@@ -4,6 +4,7 @@
 // output compared.
 #include <gtest/gtest.h>
 
+#include "tests/case_names.h"
 #include "tests/screens.h"
 #include "tests/session_runner.h"
 
@@ -111,11 +112,9 @@ TEST_P(session, whole_output_matches) {
   EXPECT_EQ(result.output, GetParam().expected);
 }
 
-std::string case_name(const testing::TestParamInfo<session_case>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(menu, session, testing::ValuesIn(menu_sessions()), case_name);
-INSTANTIATE_TEST_SUITE_P(round, session, testing::ValuesIn(game_sessions()), case_name);
-INSTANTIATE_TEST_SUITE_P(throw, session, testing::ValuesIn(throw_sessions()), case_name);
+INSTANTIATE_TEST_SUITE_P(menu, session, testing::ValuesIn(menu_sessions()), name_of_row{});
+INSTANTIATE_TEST_SUITE_P(round, session, testing::ValuesIn(game_sessions()), name_of_row{});
+INSTANTIATE_TEST_SUITE_P(throw, session, testing::ValuesIn(throw_sessions()), name_of_row{});
 
 // A player program that answers each prompt only after seeing it: the game
 // must show every prompt before it waits for the answer.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/case_names.h"
 #include "tests/faulty_platform.h"
 
 namespace {
@@ -45,14 +46,14 @@ TEST_P(faulty_streams, give_the_transcript_of_a_whole_read) {
 
 // Decisions: 0 mod 4 all, 1 a short count (1 + byte / 4 bytes), 2 EINTR,
 // 3 EAGAIN.
-INSTANTIATE_TEST_SUITE_P(
-    table, faulty_streams,
-    testing::Values(schedule_case{"one_byte_at_a_time", std::string(1, '\x01')},
-                    schedule_case{"short_counts_of_all_sizes", "\x05\x11\x41\xfd\x25"},
-                    schedule_case{"interrupted_before_each", every_other('\x02')},
-                    schedule_case{"would_block_before_each", every_other('\x03')},
-                    schedule_case{"every_fault_in_turn", std::string("\x01\x02\x03\x09\x03\x02", 6)}),
-    [](const testing::TestParamInfo<schedule_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(table, faulty_streams,
+                         testing::Values(schedule_case{"one_byte_at_a_time", std::string(1, '\x01')},
+                                         schedule_case{"short_counts_of_all_sizes", "\x05\x11\x41\xfd\x25"},
+                                         schedule_case{"interrupted_before_each", every_other('\x02')},
+                                         schedule_case{"would_block_before_each", every_other('\x03')},
+                                         schedule_case{"every_fault_in_turn",
+                                                       std::string("\x01\x02\x03\x09\x03\x02", 6)}),
+                         name_of_row{});
 
 TEST(faulty_streams, a_long_line_read_in_pieces_keeps_the_buffer_small) {
   const std::string script = "1\n1\n0." + std::string(std::size_t{4} << 20, '7') + "\n4\n3\n";

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "tests/case_names.h"
 #include "tests/pty_session.h"
 
 namespace {
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         leftover_case{"decimal_comma", true, "1\r1,5\r", "", round_menu_end + ",5\nVirhe!\n" + key_prompt},
         // A point after the choice: the litres prompt gets it, and 0 litres.
         leftover_case{"point_after_the_choice", true, "1.\r", "", "Montako litraa nakataan?\n.\n"}),
-    [](const testing::TestParamInfo<leftover_case>& info) { return std::string(info.param.name); });
+    name_of_row{});
 
 TEST_F(in_terminal, an_arrow_key_is_one_key_press) {
   const std::size_t prompt_end = open_information();
@@ -238,10 +239,10 @@ TEST_P(plain_terminal, gets_no_escape_bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(terms, plain_terminal, testing::Values("dumb", nullptr, "no-such-terminal"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param == nullptr  ? "unset"
-                                              : info.param[0] == 'd' ? "dumb"
-                                                                     : "unknown");
+                         [](const testing::TestParamInfo<const char*>& case_info) {
+                           return std::string(case_info.param == nullptr  ? "unset"
+                                              : case_info.param[0] == 'd' ? "dumb"
+                                                                          : "unknown");
                          });
 
 // Every signal whose default action ends the process, at a key wait and
@@ -280,11 +281,11 @@ std::vector<ending_signal_case> ending_signals() {
 }
 
 INSTANTIATE_TEST_SUITE_P(table, ending_signal, testing::ValuesIn(ending_signals()),
-                         [](const testing::TestParamInfo<ending_signal_case>& info) {
-                           std::string name = sigabbrev_np(info.param.signal_number) != nullptr
-                                                  ? sigabbrev_np(info.param.signal_number)
+                         [](const testing::TestParamInfo<ending_signal_case>& case_info) {
+                           std::string name = sigabbrev_np(case_info.param.signal_number) != nullptr
+                                                  ? sigabbrev_np(case_info.param.signal_number)
                                                   : "RT";
-                           return name + (info.param.at_a_wait ? "_at_a_wait" : "_during_a_read");
+                           return name + (case_info.param.at_a_wait ? "_at_a_wait" : "_during_a_read");
                          });
 
 // Ctrl-Z: the shell's screen and mode until the game goes on, then its own
@@ -314,7 +315,7 @@ TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
     from = wait_for_text(game, information_end, from);
     ASSERT_NE(from, std::string::npos) << "round " << i;
     type_keys(game, "x");
-    usleep(random() % 120);
+    usleep(static_cast<useconds_t>(random() % 120));
     kill(game.pid, SIGTSTP);
     kill(game.pid, SIGCONT);
     from = wait_for_text(game, menu, from);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     throw_case{"stove_goes_out", 4, 3, 11, 3, -8, 1.5, 0, 0, 5, 0, -435, 10.3},
                     throw_case{"roll_twelve_no_event", 4, 1, 12, 0, -1, 1, 0, 0, 0, 0, 40, 10.2},
                     throw_case{"roll_forty_nine_no_event", 4, 1, 49, 3, -4, 1, 0, 0, 0, 0, 40, 10.2}),
-    [](const testing::TestParamInfo<throw_case>& info) { return std::string(info.param.name); });
+    name_of_row{});
 
 TEST(throw_rules, huge_amounts_overflow_to_infinities_when_stored) {
   game_state game;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/terminal.h"
+#include "console/platform/platform.h"
 
 // NOLINTBEGIN: the host's side is JavaScript.
 EM_JS(int, host_input_is_terminal, (), { return Module.tolviHost.inputIsTerminal() ? 1 : 0; });
@@ -49,24 +49,24 @@ EM_ASYNC_JS(int, host_wait_for_key, (char* buffer, int size), {
 EM_ASYNC_JS(void, host_fail, (const char* message), { await Module.tolviHost.fail(UTF8ToString(message)); });
 // NOLINTEND
 
-bool input_is_terminal() {
+bool platform_input_is_terminal() {
   static const bool terminal = host_input_is_terminal() != 0;
   return terminal;
 }
 
-bool output_is_terminal() {
+bool platform_output_is_terminal() {
   static const bool terminal = host_output_is_terminal() != 0;
   return terminal;
 }
 
 // The page's terminal is the game's alone; there is nothing to give back.
-void start_terminal() {}
+void platform_start() {}
 
-void finish_terminal() {}
+void platform_finish() {}
 
-std::string_view terminal_clear_sequence() { return "\x1b[H\x1b[2J"; }
+std::string_view platform_clear_sequence() { return "\x1b[H\x1b[2J"; }
 
-io_attempt read_some(char* buffer, std::size_t size) {
+io_attempt platform_read_some(char* buffer, std::size_t size) {
   const int got = host_read(buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
   if (got < 0) {
     return {io_status::failed, 0, EIO};
@@ -74,16 +74,16 @@ io_attempt read_some(char* buffer, std::size_t size) {
   return {io_status::done, static_cast<std::size_t>(got), 0};
 }
 
-io_attempt write_some(const char* bytes, std::size_t size) {
+io_attempt platform_write_some(const char* bytes, std::size_t size) {
   if (host_write(bytes, static_cast<int>(size)) < 0) {
     return {io_status::failed, 0, EPIPE};
   }
   return {io_status::done, size, 0};
 }
 
-void wait_until_ready(stream /*which*/) {}
+void platform_wait_until_ready(stream /*which*/) {}
 
-void exit_with_error(std::string_view what, int error) {
+void platform_exit_with_error(std::string_view what, int error) {
   std::array<char, 256> line{};
   std::snprintf(line.data(), line.size(), "tolvi: %.*s%s%s", static_cast<int>(what.size()), what.data(),
                 error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
@@ -91,18 +91,18 @@ void exit_with_error(std::string_view what, int error) {
   std::abort();
 }
 
-void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
-  // What was typed before the prompt belongs to the next read.
+bool platform_begin_key_wait(std::string& typed_ahead) {
   std::array<char, 256> bytes{};
   for (int got = 0; (got = host_take_typed(bytes.data(), bytes.size())) > 0;) {
     typed_ahead.append(bytes.data(), static_cast<std::size_t>(got));
   }
-  show_prompt();
-  const int got = host_wait_for_key(bytes.data(), bytes.size());
-  // An arrow or a function key is its whole escape sequence; other keys
-  // that came with the first are answers.
-  if (got > 0 && bytes[0] != '\x1b') {
-    const std::size_t key = std::min(static_cast<std::size_t>(got), utf8_length(static_cast<unsigned char>(bytes[0])));
-    typed_ahead.append(bytes.data() + key, static_cast<std::size_t>(got) - key);
-  }
+  return true;
 }
+
+io_attempt platform_read_key_burst(char* buffer, std::size_t size) {
+  const int got = host_wait_for_key(buffer, static_cast<int>(size));
+  return {io_status::done, static_cast<std::size_t>(std::max(got, 0)), 0};
+}
+
+// The page's terminal has no modes of its own to go back to.
+void platform_end_key_wait() {}

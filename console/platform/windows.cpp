@@ -5,12 +5,15 @@
 // redirected, so that pipes see the same bytes as on Linux.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "console/terminal.h"
+#include "console/platform/platform.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -101,12 +104,13 @@ bool is_key_press(const INPUT_RECORD& record) {
          key != VK_RWIN;
 }
 
-DWORD saved_mode = 0;
-volatile LONG in_key_wait = 0;
+// Read by the control handler, which Windows runs on a thread of its own.
+std::atomic<DWORD> saved_mode = 0;
+std::atomic<bool> in_key_wait = false;
 
 void give_console_back() {
-  if (in_key_wait != 0) {
-    SetConsoleMode(input_handle(), saved_mode);
+  if (in_key_wait.load()) {
+    SetConsoleMode(input_handle(), saved_mode.load());
   }
 }
 
@@ -123,17 +127,17 @@ BOOL WINAPI give_back_and_end(DWORD event) {
 
 }  // namespace
 
-bool input_is_terminal() {
+bool platform_input_is_terminal() {
   static const bool terminal = is_console(input_handle());
   return terminal;
 }
 
-bool output_is_terminal() {
+bool platform_output_is_terminal() {
   static const bool terminal = is_console(output_handle());
   return terminal;
 }
 
-io_attempt read_some(char* buffer, std::size_t size) {
+io_attempt platform_read_some(char* buffer, std::size_t size) {
   DWORD got = 0;
   if (ReadFile(input_handle(), buffer, static_cast<DWORD>(size), &got, nullptr) != 0) {
     return {io_status::done, got, 0};
@@ -146,8 +150,8 @@ io_attempt read_some(char* buffer, std::size_t size) {
   return {io_status::failed, 0, static_cast<int>(error)};
 }
 
-io_attempt write_some(const char* bytes, std::size_t size) {
-  if (output_is_terminal()) {
+io_attempt platform_write_some(const char* bytes, std::size_t size) {
+  if (platform_output_is_terminal()) {
     write_console(output_handle(), std::string_view(bytes, size));
     return {io_status::done, size, 0};
   }
@@ -159,19 +163,19 @@ io_attempt write_some(const char* bytes, std::size_t size) {
 }
 
 // Windows' standard handles are never non-blocking.
-void wait_until_ready(stream /*which*/) {}
+void platform_wait_until_ready(stream /*which*/) {}
 
-void start_terminal() {
-  if (input_is_terminal()) {
+void platform_start() {
+  if (platform_input_is_terminal()) {
     SetConsoleCtrlHandler(give_back_and_end, TRUE);
   }
 }
 
-void finish_terminal() { give_console_back(); }
+void platform_finish() { give_console_back(); }
 
-std::string_view terminal_clear_sequence() { return clear_sequence; }
+std::string_view platform_clear_sequence() { return clear_sequence; }
 
-void exit_with_error(std::string_view what, int error) {
+void platform_exit_with_error(std::string_view what, int error) {
   give_console_back();
   std::array<char, 512> line{};
   int length = std::snprintf(line.data(), line.size(), "tolvi: %.*s", static_cast<int>(what.size()), what.data());
@@ -197,16 +201,16 @@ void exit_with_error(std::string_view what, int error) {
   ExitProcess(1);
 }
 
-void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
+bool platform_begin_key_wait(std::string& typed_ahead) {
   const HANDLE input = input_handle();
-  if (GetConsoleMode(input, &saved_mode) == 0) {
-    show_prompt();
-    return;
+  DWORD mode = 0;
+  if (GetConsoleMode(input, &mode) == 0) {
+    return false;
   }
-  SetConsoleMode(input, saved_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
-  in_key_wait = 1;
+  saved_mode = mode;
+  SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+  in_key_wait = true;
 
-  // Keys typed before the prompt belong to the next read, not to this wait.
   INPUT_RECORD record{};
   DWORD count = 0;
   while (GetNumberOfConsoleInputEvents(input, &count) != 0 && count > 0 &&
@@ -221,14 +225,29 @@ void wait_for_fresh_key(std::string& typed_ahead, void (*show_prompt)()) {
       }
     }
   }
-  show_prompt();
+  return true;
+}
 
-  while (ReadConsoleInputW(input, &record, 1, &count) != 0 && count == 1) {
+// The console keeps whatever comes after the key in its own input buffer,
+// for the reads; the key itself is all this takes.
+io_attempt platform_read_key_burst(char* buffer, std::size_t size) {
+  INPUT_RECORD record{};
+  DWORD count = 0;
+  while (ReadConsoleInputW(input_handle(), &record, 1, &count) != 0 && count == 1) {
     if (is_key_press(record)) {
-      break;
+      std::string key;
+      if (record.Event.KeyEvent.uChar.UnicodeChar != 0) {
+        append_utf8(key, record.Event.KeyEvent.uChar.UnicodeChar);
+      }
+      const std::size_t length = std::min(size, key.size());
+      std::copy_n(key.data(), length, buffer);
+      return {io_status::done, length, 0};
     }
   }
+  return {io_status::failed, 0, static_cast<int>(GetLastError())};
+}
 
-  SetConsoleMode(input, saved_mode);
-  in_key_wait = 0;
+void platform_end_key_wait() {
+  SetConsoleMode(input_handle(), saved_mode.load());
+  in_key_wait = false;
 }

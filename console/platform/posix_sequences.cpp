@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-#include "console/terminal_sequences.h"
+#include "console/platform/posix_sequences.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +10,8 @@
 #if TOLVI_HAS_TERMINFO
 #include <term.h>
 #include <unistd.h>
-#endif
 
 namespace {
-
-#if TOLVI_HAS_TERMINFO
 
 std::string* expanding = nullptr;
 
@@ -40,13 +37,8 @@ std::string capability(const char* name) {
   return expanded;
 }
 
-#else
-
-bool starts_with(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
-#endif
-
 }  // namespace
+#endif
 
 terminal_sequences sequences_for_terminal() {
 #if TOLVI_HAS_TERMINFO
@@ -59,11 +51,11 @@ terminal_sequences sequences_for_terminal() {
   const char* name = std::getenv("TERM");
   const std::string_view term = name == nullptr ? "" : name;
   for (const std::string_view family : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty", "wezterm"}) {
-    if (starts_with(term, family)) {
+    if (term.starts_with(family)) {
       return {"\x1b[H\x1b[2J", "\x1b[?1049h", "\x1b[?1049l"};
     }
   }
-  if (term == "linux" || starts_with(term, "vt1") || starts_with(term, "vt2")) {
+  if (term == "linux" || term.starts_with("vt1") || term.starts_with("vt2")) {
     return {"\x1b[H\x1b[J", "", ""};
   }
   return {};

@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+# The game's arithmetic needs a 64-bit significand: x87's long double where
+# the compiler has it, a software type (Boost.Multiprecision) elsewhere.
+include(CheckCXXSourceCompiles)
+include(CheckIncludeFileCXX)
+
+check_cxx_source_compiles("#include <cfloat>\nstatic_assert(LDBL_MANT_DIG == 64);\nint main() {}"
+                          TOLVI_HAS_X87_LONG_DOUBLE)
+if(TOLVI_HAS_X87_LONG_DOUBLE)
+  set(soft_default OFF)
+else()
+  set(soft_default ON)
+endif()
+option(TOLVI_SOFT_EXTENDED "Compute with the software 64-bit-significand type" ${soft_default})
+
+# A cross build may borrow the host's header-only Boost, seen through a
+# folder that holds nothing else, so no other host header leaks in.
+if(TOLVI_HEADER_ONLY_BOOST)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/boost-only)
+  file(CREATE_LINK ${TOLVI_HEADER_ONLY_BOOST} ${PROJECT_BINARY_DIR}/boost-only/boost SYMBOLIC)
+  include_directories(SYSTEM ${PROJECT_BINARY_DIR}/boost-only)
+  set(CMAKE_REQUIRED_INCLUDES ${PROJECT_BINARY_DIR}/boost-only)
+endif()
+
+check_include_file_cxx(boost/multiprecision/cpp_bin_float.hpp TOLVI_HAS_BOOST_MULTIPRECISION)
+if(TOLVI_SOFT_EXTENDED AND NOT TOLVI_HAS_BOOST_MULTIPRECISION)
+  message(FATAL_ERROR "This compiler's long double is not x87 extended, so the game computes with "
+                      "Boost.Multiprecision, whose headers were not found (Debian: apt-get install libboost-dev)")
+endif()

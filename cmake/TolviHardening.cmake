@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+# Every optimised build on Linux is hardened as a distribution would build
+# it; flags from the environment (CPPFLAGS, CXXFLAGS, LDFLAGS) come after
+# these, so they have the last word.
+if(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT TOLVI_SANITIZE
+        AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"))
+  return()
+endif()
+
+set(hardening -fstack-protector-strong -D_FORTIFY_SOURCE=2)
+include(CheckCXXCompilerFlag)
+foreach(flag -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "TOLVI_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  if(${supported})
+    list(APPEND hardening ${flag})
+  endif()
+endforeach()
+list(JOIN hardening " " hardening)
+set(CMAKE_CXX_FLAGS "${hardening} $ENV{CPPFLAGS} ${CMAKE_CXX_FLAGS}")
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_EXE_LINKER_FLAGS "-Wl,-z,relro,-z,now ${CMAKE_EXE_LINKER_FLAGS}")

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// The platform: everything the console needs from a terminal, a console API
+// or a browser, and nothing more. Each back-end in this folder implements
+// every function here (posix_*.cpp, windows.cpp, web.cpp; the tests have a
+// memory and a faulty one); porting the game means writing one more.
+//
+// A back-end makes single attempts and keeps no buffers of the game's: the
+// console above retries, buffers, and decides what a key wait keeps.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/attempt.h"
+
+// Whether standard input, and standard output, is the player's terminal.
+bool platform_input_is_terminal();
+bool platform_output_is_terminal();
+
+// Takes the terminal for the game at the start of a run: its handlers for
+// signals, and its own screen where the terminal has one.
+void platform_start();
+
+// Gives the terminal back as the game found it; every way out goes here.
+void platform_finish();
+
+// What a clear writes when the output is a terminal.
+std::string_view platform_clear_sequence();
+
+// One attempt to read what standard input has, up to size bytes.
+io_attempt platform_read_some(char* buffer, std::size_t size);
+
+// One attempt to write some of the bytes to standard output.
+io_attempt platform_write_some(const char* bytes, std::size_t size);
+
+// Waits until a stream that said would_block is ready.
+void platform_wait_until_ready(stream which);
+
+// Gives the terminal back, says on standard error what went wrong ("tolvi:
+// write error: No space left on device"; without the reason when error is
+// 0), and ends the process with status 1.
+[[noreturn]] void platform_exit_with_error(std::string_view what, int error);
+
+// Puts the input terminal in its key mode (no echo, no line editing) and
+// appends to typed_ahead what had been typed before, so the reads still get
+// it. False when the terminal cannot wait for a key; then nothing changed.
+bool platform_begin_key_wait(std::string& typed_ahead);
+
+// One attempt to read the key press that ends the wait, with whatever
+// arrived with it; a key that sends several bytes (an arrow's escape
+// sequence) arrives whole.
+io_attempt platform_read_key_burst(char* buffer, std::size_t size);
+
+// Puts the input terminal back in its normal mode after a key wait.
+void platform_end_key_wait();

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// Signals on a POSIX terminal: the asynchronous half of the back-end.
+//
+// The terminal is the player's: whenever the game stops running on it (a
+// terminating signal, Ctrl-Z) it gets its normal mode and its own screen
+// back. The model that makes this safe:
+//
+// - Every handled signal is handled for the whole run, and each handler
+//   runs with all the others blocked, so handlers never interleave.
+// - A handler touches only what is set before the handlers are installed
+//   and never changed after (the modes, the sequences) and the three
+//   sig_atomic_t flags; it calls only tcsetattr, write, sigaction,
+//   sigprocmask and raise, which are async-signal-safe.
+// - The game changes those flags and the terminal's mode or screen only
+//   with the handled signals blocked (without_signals), so a handler sees
+//   each change done or not begun, never half of it.
+// - A terminating signal gives the terminal back and then ends the process
+//   by the same signal, so the exit status says which one it was.
+// - A stopping signal gives the terminal back and stops; once continued, it
+//   only sets a flag. The game itself takes the terminal back and redraws
+//   at its next read or write, where allocating and long writes are safe.
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "console/platform/posix_state.h"
+
+posix_terminal the_terminal;
+
+// ===== Giving the terminal back =====
+
+void write_plainly(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    } else if (put < 0 && errno == EAGAIN) {
+      pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (put == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+void give_terminal_back() {
+  if (the_terminal.in_key_mode != 0) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.normal_mode);
+  }
+  if (the_terminal.on_alternate_screen != 0) {
+    write_plainly(the_terminal.sequences.leave);
+  }
+}
+
+// ===== The signals and their handlers =====
+
+namespace {
+
+// Every signal whose default action ends the process. Synchronous faults are
+// among them: a crash should not leave the terminal raw either.
+constexpr std::array ending_signals = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGSEGV, SIGUSR1,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+};
+
+// The signals that stop the process: Ctrl-Z, and a background game that
+// touches the terminal.
+constexpr std::array stopping_signals = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+extern "C" void give_back_and_end(int signal_number) {
+  give_terminal_back();
+  // SA_RESETHAND has put the default action back, and the signal is
+  // blocked in here: it ends the process as soon as this returns.
+  (void)raise(signal_number);
+}
+
+extern "C" void give_back_and_stop(int signal_number) {
+  const int saved_errno = errno;
+  give_terminal_back();
+  the_terminal.on_alternate_screen = 0;
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(signal_number, &stop, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  (void)raise(signal_number);  // stopped here until the shell continues us
+  sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+  // The mode and the screen are taken back by the game itself, at its next
+  // read or write, and only as they are then.
+  the_terminal.continued = 1;
+  errno = saved_errno;
+}
+
+extern "C" void note_continued(int /*signal_number*/) { the_terminal.continued = 1; }
+
+void handle(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction previous {};
+  sigaction(signal_number, nullptr, &previous);
+  // A signal the program was started to ignore stays ignored.
+  if (previous.sa_handler == SIG_IGN) {
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  action.sa_mask = the_terminal.handled_signals;
+  sigaction(signal_number, &action, nullptr);
+}
+
+// Every signal the game handles, each with its handler and flags: the one
+// list that both the mask and the handlers are made from.
+template <typename visitor>
+void for_each_handled_signal(visitor visit) {
+  // sa_flags is an int; glibc spells this flag as an unsigned constant.
+  constexpr int once = static_cast<int>(SA_RESETHAND);
+  for (const int signal_number : ending_signals) {
+    visit(signal_number, give_back_and_end, once);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    visit(signal_number, give_back_and_end, once);
+  }
+  // No SA_RESTART: a read that waits for the player returns, so that the
+  // game can take its terminal back at once.
+  for (const int signal_number : stopping_signals) {
+    visit(signal_number, give_back_and_stop, 0);
+  }
+  visit(SIGCONT, note_continued, 0);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  sigemptyset(&the_terminal.handled_signals);
+  for_each_handled_signal(
+      [](int signal_number, void (*)(int), int) { sigaddset(&the_terminal.handled_signals, signal_number); });
+  // Only once the mask is whole: each handler holds off all the others.
+  for_each_handled_signal(handle);
+}
+
+// ===== Stopped and continued: the screen drawn again =====
+
+void take_terminal_back_if_continued() {
+  if (the_terminal.continued == 0) {
+    return;
+  }
+  // Continued in the background (bg): the terminal is the shell's until the
+  // game is brought back to the foreground, which stops and continues it.
+  const pid_t foreground = tcgetpgrp(isatty(STDOUT_FILENO) == 1 ? STDOUT_FILENO : STDIN_FILENO);
+  if (foreground != -1 && foreground != getpgrp()) {
+    return;
+  }
+  without_signals([] {
+    the_terminal.continued = 0;
+    if (the_terminal.in_key_mode != 0) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.key_mode);
+    }
+    if (the_terminal.wants_alternate_screen) {
+      write_plainly(the_terminal.sequences.enter);
+      the_terminal.on_alternate_screen = 1;
+    }
+  });
+  if (!the_terminal.sequences.clear.empty()) {
+    write_plainly(the_terminal.sequences.clear);
+    write_plainly(the_terminal.screen_memory);
+  }
+}
+
+namespace {
+
+// Past this the top of a screen is forgotten; no screen of the game is
+// anywhere near it.
+constexpr std::size_t screen_memory_limit = std::size_t{256} * 1024;
+
+}  // namespace
+
+void remember_on_screen(std::string_view written) {
+  const std::string& clear = the_terminal.sequences.clear;
+  if (clear.empty()) {
+    return;
+  }
+  std::string& memory = the_terminal.screen_memory;
+  // A clear split between two writes is missed, which costs only memory:
+  // drawing the bytes again clears again.
+  const std::size_t kept = memory.size();
+  memory.append(written);
+  const std::size_t search_from = kept >= clear.size() ? kept - clear.size() + 1 : 0;
+  const std::size_t found = memory.rfind(clear);
+  if (found != std::string::npos && found >= search_from) {
+    memory.erase(0, found + clear.size());
+  }
+  if (memory.size() > screen_memory_limit) {
+    memory.erase(0, memory.size() - screen_memory_limit);
+  }
+}

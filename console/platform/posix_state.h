@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// What the POSIX back-end's two halves share: the synchronous half
+// (posix_terminal.cpp) that the game calls, and the asynchronous half
+// (posix_signals.cpp) that runs in signal handlers. Internal to them.
+#pragma once
+
+#include <termios.h>
+
+#include <csignal>
+#include <string>
+#include <string_view>
+
+#include "console/platform/posix_sequences.h"
+
+struct posix_terminal {
+  // Set once at the start, before any handler is installed; only read after.
+  terminal_sequences sequences;
+  termios normal_mode{};
+  termios key_mode{};
+  bool have_modes = false;              // the input is a terminal whose mode could be read
+  bool wants_alternate_screen = false;  // the game draws on a screen of its own
+  sigset_t handled_signals{};
+
+  // Read by the handlers; changed only with the handled signals blocked.
+  volatile sig_atomic_t on_alternate_screen = 0;
+  volatile sig_atomic_t in_key_mode = 0;
+  volatile sig_atomic_t continued = 0;  // set when the process was stopped and has gone on
+
+  // What is on the game's screen: the bytes written since the last clear,
+  // drawn again when the game is continued. Never touched by a handler.
+  std::string screen_memory;
+};
+
+extern posix_terminal the_terminal;
+
+// posix_signals.cpp: the handlers, and what the game does about them.
+
+// Installs the handlers of every signal that ends or stops the process.
+void install_signal_handlers();
+
+// Runs a change of the terminal's state with the handled signals held off,
+// so that no handler sees it half done.
+template <typename change>
+void without_signals(change make_change) {
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &the_terminal.handled_signals, &previous);
+  make_change();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The player's normal mode and shell screen. Safe in a signal handler.
+void give_terminal_back();
+
+// Writes all of it to the output, for the handlers and for redrawing: no
+// allocating, no errors to report (the streams report their own).
+void write_plainly(std::string_view bytes);
+
+// After Ctrl-Z and fg: the alternate screen, the key mode if a wait is still
+// going on, and the screen as it was. Called before every attempt.
+void take_terminal_back_if_continued();
+
+// Keeps what the screen shows, for drawing it again.
+void remember_on_screen(std::string_view written);

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+#include "tests/memory_platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "console/platform/platform.h"
+#include "console/streams.h"
+
+namespace {
+
+memory_streams memory;
+std::size_t input_taken = 0;  // how much of memory.input has been read
+
+io_attempt decide(std::size_t available) {
+  return memory.decide != nullptr ? memory.decide(available) : io_attempt{io_status::done, available, 0};
+}
+
+[[noreturn]] void give_up(const char* what) {
+  std::fprintf(stderr, "the memory platform gave up: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+void use_memory_platform(memory_streams streams) {
+  memory = std::move(streams);
+  input_taken = 0;
+  console_streams& console = the_streams;
+  console.input.clear();
+  console.input.shrink_to_fit();
+  console.input_pos = 0;
+  console.output_used = 0;
+}
+
+void use_memory_platform(std::string_view input, std::string* output) {
+  use_memory_platform(memory_streams{std::string(input), output, nullptr, nullptr});
+}
+
+bool platform_input_is_terminal() { return false; }
+
+bool platform_output_is_terminal() { return false; }
+
+void platform_start() {}
+
+void platform_finish() {}
+
+std::string_view platform_clear_sequence() { return ""; }
+
+io_attempt platform_read_some(char* buffer, std::size_t size) {
+  const io_attempt got = decide(std::min(size, memory.input.size() - input_taken));
+  std::copy_n(memory.input.data() + input_taken, got.count, buffer);
+  input_taken += got.count;
+  return got;
+}
+
+io_attempt platform_write_some(const char* bytes, std::size_t size) {
+  const io_attempt put = decide(size);
+  if (memory.output != nullptr) {
+    memory.output->append(bytes, put.count);
+  }
+  return put;
+}
+
+void platform_wait_until_ready(stream which) {
+  if (memory.waited != nullptr) {
+    memory.waited(which);
+  }
+}
+
+void platform_exit_with_error(std::string_view what, int /*error*/) {
+  std::fprintf(stderr, "the console gave up: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+// Memory is never a terminal, so the console never waits for a key here.
+bool platform_begin_key_wait(std::string& /*typed_ahead*/) { give_up("a key wait on streams that are not terminals"); }
+
+io_attempt platform_read_key_burst(char* /*buffer*/, std::size_t /*size*/) { give_up("a key read"); }
+
+void platform_end_key_wait() { give_up("the end of a key wait"); }

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// A platform for tests and fuzzing whose standard streams live in memory:
+// the console above it runs its real code, as with a pipe.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/attempt.h"
+
+struct memory_streams {
+  std::string input;              // all there is to read
+  std::string* output = nullptr;  // where writes go; dropped when null
+  // How one attempt at moving available bytes goes; all of them when null.
+  io_attempt (*decide)(std::size_t available) = nullptr;
+  // Told each time the console waits for a stream that would block.
+  void (*waited)(stream which) = nullptr;
+};
+
+// Starts a session on these streams, with the console's buffers empty.
+void use_memory_platform(memory_streams streams);
+
+// The plain case: input read as it is, output collected in *output (or
+// dropped when output is null).
+void use_memory_platform(std::string_view input, std::string* output);
