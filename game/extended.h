@@ -42,7 +42,7 @@ inline void select_extended_precision() {
 #endif
 }
 
-inline extended ext(double value) { return value; }
+inline extended ext(double value) { return static_cast<extended>(value); }
 
 // Rounds to the nearest double, ties to even; past double's range, the
 // infinity of the value's sign. A NaN (only infinities cancelling make one)

@@ -118,7 +118,7 @@ void apply_throw(game_state& game, double litres, int event_roll, int extra_cost
   bool half_miss = false;
   if (const throw_event* event = event_for(event_roll)) {
     if (event->added_litres != 0) {
-      litres = store(ext(litres) + event->added_litres);
+      litres = store(ext(litres) + ext(event->added_litres));
     }
     game.penalty_hundreds += event->penalty_hundreds;
     game.penalty_fifties += event->penalty_fifties;

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "tests/memory_platform.h"
+#include "tests/test_seed.h"
 
 namespace {
 
@@ -26,11 +27,13 @@ std::string written_number(double value) {
   return output;
 }
 
+struct number_case {
+  double value;
+  const char* text;
+};
+
 TEST(write_number, general_notation_with_six_digits) {
-  const struct {
-    double value;
-    const char* text;
-  } cases[] = {
+  const std::vector<number_case> cases = {
       {3.5, "3.5"},
       {-110, "-110"},
       {0.0, "0"},
@@ -82,7 +85,7 @@ std::vector<double> awkward_numbers() {
       with_neighbours(boundary * power, 40);
     }
   }
-  std::mt19937_64 random(20261220);
+  std::mt19937_64 random(test_seed(20261220));
   for (int i = 0; i < 400000; ++i) {
     // A six-digit value with a 5 in the seventh digit, at any scale.
     const double digits = static_cast<double>(1000000 + random() % 9000000) + 0.5;
@@ -119,7 +122,7 @@ TEST(write_number, writes_what_printf_writes) {
       output.clear();
       write_number(value);
       flush_output();
-      std::snprintf(expected.data(), expected.size(), "%g", value);
+      ASSERT_GT(std::snprintf(expected.data(), expected.size(), "%g", value), 0);
       if (output != expected.data() && ++differ <= 10) {
         ADD_FAILURE() << "%g of " << std::hexfloat << value << " is " << expected.data() << ", written " << output;
       }
@@ -155,7 +158,7 @@ struct read_case {
 };
 
 TEST(read_choice, whole_numbers_that_fit_an_int) {
-  const read_case cases[] = {
+  const std::vector<read_case> cases = {
       {"", {{end, 0}}},
       {" \n\t\r\n", {{end, 0}}},
       {"3\n", {{number, 3}, {end, 0}}},
@@ -183,7 +186,7 @@ TEST(read_choice, whole_numbers_that_fit_an_int) {
 
 TEST(read_amount, decimal_numbers_with_exponents) {
   const double infinity = std::numeric_limits<double>::infinity();
-  const read_case cases[] = {
+  const std::vector<read_case> cases = {
       {"", {{end, 0}}},
       {"2.5", {{number, 2.5}, {end, 0}}},
       {" .5 5. -3 +4e2 1E-1", {{number, 0.5}, {number, 5}, {number, -3}, {number, 400}, {number, 0.1}, {end, 0}}},
@@ -210,11 +213,21 @@ TEST(read_amount, many_digits_give_the_nearest_double) {
   EXPECT_EQ(read_amount().value, std::numeric_limits<double>::infinity());
 }
 
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string whole;
+  for (const std::string_view piece : pieces) {
+    whole += piece;
+  }
+  return whole;
+}
+
 // The exact decimal digits and exponent of a value with at most 64
 // significant bits: "d.ddd...e-300" with no trailing zeros in the digits.
 std::pair<std::string, std::string> exact_decimal(long double value) {
   std::vector<char> text(1200);
-  std::snprintf(text.data(), text.size(), "%.1100Le", value);
+  if (std::snprintf(text.data(), text.size(), "%.1100Le", value) <= 0) {
+    return {};
+  }
   std::string digits(text.data());
   const std::size_t letter = digits.find('e');
   std::string exponent = digits.substr(letter);
@@ -224,7 +237,7 @@ std::pair<std::string, std::string> exact_decimal(long double value) {
 
 TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
   static_assert(LDBL_MANT_DIG >= 54, "halfway points need a wider type than double");
-  std::mt19937_64 random(1220);
+  std::mt19937_64 random(test_seed(1220));
   const std::string zeros(20000, '0');
   std::size_t compared = 0;
   for (int i = 0; i < 600; ++i) {
@@ -235,20 +248,22 @@ TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
       std::memcpy(&low, &bits, sizeof low);
     } while (!std::isfinite(low) || low == std::numeric_limits<double>::max());
     const double high = std::nextafter(low, std::numeric_limits<double>::infinity());
-    const auto [digits, exponent] = exact_decimal((static_cast<long double>(low) + high) / 2);
-    const std::string tokens[] = {
-        digits + exponent,                // a tie: to even
-        digits + zeros + exponent,        // still a tie
-        digits + zeros + "1" + exponent,  // just above: up
-        "0.0000" + digits.substr(0, 1) + digits.substr(2) + zeros + "1" + exponent.substr(0, 1) +
-            std::to_string(std::stoi(exponent.substr(1)) + 5),  // the same, with leading zeros
-        std::string(20000, '0') + digits + zeros + exponent,    // zeros before the point
+    const auto [digits, exponent] = exact_decimal((static_cast<long double>(low) + static_cast<long double>(high)) / 2);
+    const std::string shifted_exponent = exponent.substr(0, 1) + std::to_string(std::stoi(exponent.substr(1)) + 5);
+    const std::vector<std::string> tokens = {
+        joined({digits, exponent}),              // a tie: to even
+        joined({digits, zeros, exponent}),       // still a tie
+        joined({digits, zeros, "1", exponent}),  // just above: up
+        joined({"0.0000", digits.substr(0, 1), digits.substr(2), zeros, "1",
+                shifted_exponent}),                // the same, with leading zeros
+        joined({zeros, digits, zeros, exponent}),  // zeros before the point
     };
     for (const std::string& token : tokens) {
       use_memory_platform(token + "\n", nullptr);
       const double expected = std::strtod(token.c_str(), nullptr);
       const double read = read_amount().value;
-      EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << token.substr(0, 60) << "...";
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected))
+          << token.substr(0, 60) << "...";
       ++compared;
     }
   }

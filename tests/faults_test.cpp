@@ -68,9 +68,9 @@ fault_result run_case(const fault_case& c) {
     close(out[0]);
     out[0] = -1;
   }
-  char error_path[] = "/tmp/tolvi-errors-XXXXXX";
-  const int errors = mkstemp(error_path);
-  unlink(error_path);
+  std::string error_path = "/tmp/tolvi-errors-XXXXXX";
+  const int errors = mkstemp(error_path.data());
+  unlink(error_path.c_str());
 
   const pid_t game = fork();
   if (game == 0) {
@@ -97,7 +97,9 @@ fault_result run_case(const fault_case& c) {
     } else if (c.output == output_kind::closed) {
       close(STDOUT_FILENO);
     } else if (c.output == output_kind::broken_pipe_ignored) {
-      signal(SIGPIPE, SIG_IGN);
+      if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        _exit(127);
+      }
     }
     if (c.memory_limit != 0) {
       const rlimit limit{c.memory_limit, c.memory_limit};

@@ -12,17 +12,19 @@
 #include <random>
 
 #include "game/game.h"
+#include "tests/test_seed.h"
 
 namespace {
 
-std::mt19937_64 draw(20261220);
+std::mt19937_64 draw(test_seed(20261220));
 
 std::uint64_t pick(std::uint64_t below) { return draw() % below; }
 
 // Doubles of the kinds that make extended and double arithmetic part
-// company: tenths, halves and odd ulps, the tiny and the huge.
-double adversarial_amount() {
-  switch (pick(10)) {
+// company: tenths, halves and odd ulps, the tiny and the huge. Kind 5 is
+// the negative of another.
+double amount_of_kind(std::uint64_t kind) {
+  switch (kind) {
     case 0:
       return static_cast<double>(pick(200)) / 10;  // what players type
     case 1:
@@ -40,8 +42,6 @@ double adversarial_amount() {
       return std::ldexp(static_cast<double>(pick(1U << 20)), -1074 + static_cast<int>(pick(60)));
     case 4:  // near the top of double's range, where only extended has room
       return std::ldexp(1.0 + static_cast<double>(pick(1U << 20)) / (1U << 20), 1000 + static_cast<int>(pick(24)));
-    case 5:
-      return -adversarial_amount();
     case 6: {  // any finite double
       double value = 0;
       do {
@@ -56,6 +56,17 @@ double adversarial_amount() {
     default:
       return static_cast<double>(pick(1000)) * 0.1;
   }
+}
+
+double adversarial_amount() {
+  std::uint64_t kind = pick(10);
+  bool negative = false;
+  while (kind == 5) {
+    negative = !negative;
+    kind = pick(10);
+  }
+  const double value = amount_of_kind(kind);
+  return negative ? -value : value;
 }
 
 double counter() { return static_cast<double>(pick(pick(2) != 0 ? 20 : 100000)); }
@@ -93,7 +104,7 @@ struct digest {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long cases = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const long cases = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
   constexpr long block = 10000;
   digest sum;
   for (long i = 0; i < cases; ++i) {

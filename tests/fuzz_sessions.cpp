@@ -20,7 +20,7 @@ std::size_t steps = 0;
 std::size_t step_limit = 0;
 
 [[noreturn]] void broken(const char* what) {
-  std::fprintf(stderr, "broken rule: %s\n", what);
+  (void)std::fprintf(stderr, "broken rule: %s\n", what);
   std::abort();
 }
 

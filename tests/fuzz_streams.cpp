@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t schedule_size = std::min<std::size_t>(bytes.size() - 1, static_cast<unsigned char>(bytes[0]) % 32);
   const std::string problem = compare_with_whole_read(bytes.substr(1 + schedule_size), bytes.substr(1, schedule_size));
   if (!problem.empty()) {
-    std::fprintf(stderr, "broken: %s\n", problem.c_str());
+    (void)std::fprintf(stderr, "broken: %s\n", problem.c_str());
     std::abort();
   }
   return 0;

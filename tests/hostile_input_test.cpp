@@ -28,7 +28,7 @@ std::string every_byte(int times) {
   return bytes;
 }
 
-constexpr std::size_t megabyte = 1024 * 1024;
+constexpr std::size_t megabyte = std::size_t{1024} * 1024;
 
 std::vector<hostile_case> hostile_inputs() {
   return {

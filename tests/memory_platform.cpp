@@ -20,7 +20,7 @@ io_attempt decide(std::size_t available) {
 }
 
 [[noreturn]] void give_up(const char* what) {
-  std::fprintf(stderr, "the memory platform gave up: %s\n", what);
+  (void)std::fprintf(stderr, "the memory platform gave up: %s\n", what);
   std::abort();
 }
 
@@ -72,7 +72,7 @@ void platform_wait_until_ready(stream which) {
 }
 
 void platform_exit_with_error(std::string_view what, int /*error*/) {
-  std::fprintf(stderr, "the console gave up: %.*s\n", static_cast<int>(what.size()), what.data());
+  (void)std::fprintf(stderr, "the console gave up: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
 }
 

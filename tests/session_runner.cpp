@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 struct running_game {
@@ -53,9 +51,14 @@ running_game start_game() {
   posix_spawn_file_actions_addclose(&actions, to_game[1]);
   posix_spawn_file_actions_addclose(&actions, from_game[0]);
   const std::vector<std::string> command = command_under_test();
+  // posix_spawn takes writable words: copies of the command's.
+  std::vector<std::vector<char>> words;
   std::vector<char*> argv;
+  words.reserve(command.size());
+  argv.reserve(command.size() + 1);
   for (const std::string& word : command) {
-    argv.push_back(const_cast<char*>(word.c_str()));
+    words.emplace_back(word.c_str(), word.c_str() + word.size() + 1);
+    argv.push_back(words.back().data());
   }
   argv.push_back(nullptr);
   running_game game;

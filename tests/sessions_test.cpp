@@ -4,6 +4,8 @@
 // output compared.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/case_names.h"
 #include "tests/screens.h"
 #include "tests/session_runner.h"
@@ -119,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(throw, session, testing::ValuesIn(throw_sessions()), na
 // A player program that answers each prompt only after seeing it: the game
 // must show every prompt before it waits for the answer.
 TEST(dialogue, each_prompt_is_seen_before_its_answer) {
-  const exchange steps[] = {
+  const std::vector<exchange> steps = {
       {"   3.Lopettaa\n", "1\n"},
       {"4.Lopetetaan.\n", "2\n"},
       {"Pisteet:-60\n\n" + round_menu, "4\n"},
       {"   3.Lopettaa\n", "3\n"},
   };
-  const session_result result = run_dialogue(steps, std::size(steps));
+  const session_result result = run_dialogue(steps.data(), steps.size());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output,
             game(fresh_round + round("1", "10/10", "0", "-60") + summary("2", "-60", "0")) + main_menu + quit);

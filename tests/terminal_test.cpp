@@ -13,6 +13,7 @@
 
 #include "tests/case_names.h"
 #include "tests/pty_session.h"
+#include "tests/test_seed.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-class in_terminal : public testing::Test {
- protected:
+// The fixture is a plain record of one game: its helpers and the game are
+// all public.
+struct in_terminal : testing::Test {
   void TearDown() override { close_terminal(game); }
 
   void restart(const terminal_options& options) {
@@ -308,7 +310,7 @@ TEST_F(in_terminal, suspended_and_continued_the_screen_is_drawn_again) {
 // Waits ended by a key with Ctrl-Z and fg a few microseconds behind it:
 // the terminal must be sane at the menu after every one.
 TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
-  std::mt19937 random(20261220);
+  std::mt19937 random(static_cast<std::mt19937::result_type>(test_seed(20261220)));
   std::size_t from = wait_for_text(game, menu);
   for (int i = 0; i < 150; ++i) {
     type_keys(game, "2\r");

@@ -4,6 +4,8 @@
 // the extra cost handed in, checked on the record it leaves.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 
 #include "game/game.h"
@@ -94,7 +96,7 @@ TEST(throw_rules, huge_amounts_overflow_to_infinities_when_stored) {
 
 TEST(generator, starts_with_the_home_platform_sequence) {
   random_source random;
-  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+  const std::array expected = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
   for (int value : expected) {
     EXPECT_EQ(next_random(random), value);
   }

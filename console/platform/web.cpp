@@ -85,8 +85,8 @@ void platform_wait_until_ready(stream /*which*/) {}
 
 void platform_exit_with_error(std::string_view what, int error) {
   std::array<char, 256> line{};
-  std::snprintf(line.data(), line.size(), "tolvi: %.*s%s%s", static_cast<int>(what.size()), what.data(),
-                error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+  (void)std::snprintf(line.data(), line.size(), "tolvi: %.*s%s%s", static_cast<int>(what.size()), what.data(),
+                      error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
   host_fail(line.data());
   std::abort();
 }

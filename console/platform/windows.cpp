@@ -94,14 +94,25 @@ void append_utf8(std::string& text, wchar_t character) {
   text.append(bytes.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-// A key press, not a release, and not a modifier pressed on its own.
-bool is_key_press(const INPUT_RECORD& record) {
-  if (record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) {
-    return false;
+// A key press, not a release, and not a modifier pressed on its own: its
+// record, or null. INPUT_RECORD is the console API's tagged union, read
+// here alone, after its tag.
+const KEY_EVENT_RECORD* key_press(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT) {
+    return nullptr;
   }
-  const WORD key = record.Event.KeyEvent.wVirtualKeyCode;
-  return key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && key != VK_CAPITAL && key != VK_LWIN &&
-         key != VK_RWIN;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the tag says this member is there
+  const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  const WORD code = key.wVirtualKeyCode;
+  const bool modifier = code == VK_SHIFT || code == VK_CONTROL || code == VK_MENU || code == VK_CAPITAL ||
+                        code == VK_LWIN || code == VK_RWIN;
+  return key.bKeyDown != 0 && !modifier ? &key : nullptr;
+}
+
+// The character a key press types, or 0 for a key that types none.
+wchar_t typed_character(const KEY_EVENT_RECORD& key) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): both members are the same character
+  return key.uChar.UnicodeChar;
 }
 
 // Read by the control handler, which Windows runs on a thread of its own.
@@ -178,8 +189,9 @@ std::string_view platform_clear_sequence() { return clear_sequence; }
 void platform_exit_with_error(std::string_view what, int error) {
   give_console_back();
   std::array<char, 512> line{};
-  int length = std::snprintf(line.data(), line.size(), "tolvi: %.*s", static_cast<int>(what.size()), what.data());
-  if (error != 0 && length > 0) {
+  const int said = std::snprintf(line.data(), line.size(), "tolvi: %.*s", static_cast<int>(what.size()), what.data());
+  std::size_t length = std::min(static_cast<std::size_t>(std::max(said, 0)), line.size() / 2);
+  if (error != 0) {
     // The system's own wording, without the line break it ends with.
     const DWORD wording =
         FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(error),
@@ -187,22 +199,20 @@ void platform_exit_with_error(std::string_view what, int error) {
     if (wording > 0) {
       line[length] = ':';
       line[length + 1] = ' ';
-      length += 2 + static_cast<int>(wording);
+      length += 2 + wording;
       while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r' || line[length - 1] == '.')) {
         --length;
       }
     }
   }
-  if (length > 0) {
-    line[length] = '\n';
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(length + 1), &written, nullptr);
-  }
+  line[length] = '\n';
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(length + 1), &written, nullptr);
   ExitProcess(1);
 }
 
 bool platform_begin_key_wait(std::string& typed_ahead) {
-  const HANDLE input = input_handle();
+  HANDLE input = input_handle();
   DWORD mode = 0;
   if (GetConsoleMode(input, &mode) == 0) {
     return false;
@@ -215,9 +225,10 @@ bool platform_begin_key_wait(std::string& typed_ahead) {
   DWORD count = 0;
   while (GetNumberOfConsoleInputEvents(input, &count) != 0 && count > 0 &&
          ReadConsoleInputW(input, &record, 1, &count) != 0 && count == 1) {
-    if (is_key_press(record) && record.Event.KeyEvent.uChar.UnicodeChar != 0) {
-      const wchar_t character = record.Event.KeyEvent.uChar.UnicodeChar;
-      for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) {
+    const KEY_EVENT_RECORD* key = key_press(record);
+    const wchar_t character = key != nullptr ? typed_character(*key) : 0;
+    if (character != 0) {
+      for (WORD i = 0; i < key->wRepeatCount; ++i) {
         append_utf8(typed_ahead, character);
         if (character == L'\r') {
           typed_ahead.push_back('\n');
@@ -234,13 +245,13 @@ io_attempt platform_read_key_burst(char* buffer, std::size_t size) {
   INPUT_RECORD record{};
   DWORD count = 0;
   while (ReadConsoleInputW(input_handle(), &record, 1, &count) != 0 && count == 1) {
-    if (is_key_press(record)) {
-      std::string key;
-      if (record.Event.KeyEvent.uChar.UnicodeChar != 0) {
-        append_utf8(key, record.Event.KeyEvent.uChar.UnicodeChar);
+    if (const KEY_EVENT_RECORD* key = key_press(record)) {
+      std::string typed;
+      if (typed_character(*key) != 0) {
+        append_utf8(typed, typed_character(*key));
       }
-      const std::size_t length = std::min(size, key.size());
-      std::copy_n(key.data(), length, buffer);
+      const std::size_t length = std::min(size, typed.size());
+      std::copy_n(typed.data(), length, buffer);
       return {io_status::done, length, 0};
     }
   }
