@@ -39,7 +39,7 @@ int main_menu() {
     // An unreadable answer has the value 0, which is no choice.
     const int choice = answer.value;
     if (choice == 1) {
-      if (play_game(random) == game_end::input_closed) {
+      if (play_game(random) == played::input_closed) {
         return 0;
       }
     } else if (choice == 2) {

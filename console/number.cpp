@@ -2,6 +2,14 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Numbers as the player sees them: printf's "%g", six significant digits.
 // Written straight into the output buffer, as many numbers are on a screen.
+//
+// Why integers: "%g" rounds the exact binary value to six digits, ties to
+// even, and the transcript depends on every such digit. snprintf does it
+// right but slowly (a locale, a format string), and to_chars with a
+// precision is not much quicker. A double is a 53-bit integer times a power
+// of two, so scaling that integer by a power of ten in 128 bits and
+// rounding the quotient gives the same digits exactly, in a few
+// multiplications, for every value a game can show.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -46,37 +54,35 @@ constexpr std::array<wide, 20> powers_of_ten = [] {
 constexpr int lowest_binary_exponent = -13;
 constexpr int highest_binary_exponent = 60;
 
-// The magnitude times ten to shift, rounded to an integer, half to even, as
-// printf rounds the exact binary value.
+// The magnitude (significand times two to binary_shift) times ten to
+// decimal_shift, rounded to an integer, half to even, as printf rounds the
+// exact binary value.
 std::uint64_t round_scaled(std::uint64_t significand, int binary_shift, int decimal_shift) {
-  wide numerator = significand;
-  wide denominator = 1;
-  if (decimal_shift >= 0) {
-    numerator *= powers_of_ten[static_cast<std::size_t>(decimal_shift)];
-  } else {
-    denominator *= powers_of_ten[static_cast<std::size_t>(-decimal_shift)];
-  }
-  if (binary_shift >= 0) {
-    numerator <<= binary_shift;
-  } else {
-    denominator <<= -binary_shift;
-  }
-  // Dividing by a power of two is a shift; only a power of ten needs a
-  // division, and one in 64 bits where both fit.
   wide quotient = 0;
   wide remainder = 0;
+  wide denominator = 1;
   if (decimal_shift >= 0) {
+    // Only a power of two divides: a shift of the 128-bit product.
+    wide numerator = wide{significand} * powers_of_ten[static_cast<std::size_t>(decimal_shift)];
+    if (binary_shift >= 0) {
+      numerator <<= binary_shift;
+    }
     const int shift = binary_shift < 0 ? -binary_shift : 0;
+    denominator <<= shift;
     quotient = numerator >> shift;
     remainder = numerator - (quotient << shift);
-  } else if ((numerator >> 64) == 0 && (denominator >> 64) == 0) {
-    const auto narrow_numerator = static_cast<std::uint64_t>(numerator);
-    const auto narrow_denominator = static_cast<std::uint64_t>(denominator);
-    quotient = narrow_numerator / narrow_denominator;
-    remainder = narrow_numerator % narrow_denominator;
   } else {
-    quotient = numerator / denominator;
-    remainder = numerator % denominator;
+    // A power of ten divides: values of a million and more. Up to the
+    // window's top (2^60) the numerator is at most 60 bits and the
+    // denominator, which grows as the value's binary exponent falls below
+    // 53, at most 37: one 64-bit division.
+    const std::uint64_t numerator = significand << (binary_shift > 0 ? binary_shift : 0);
+    const std::uint64_t narrow_denominator =
+        static_cast<std::uint64_t>(powers_of_ten[static_cast<std::size_t>(-decimal_shift)])
+        << (binary_shift < 0 ? -binary_shift : 0);
+    denominator = narrow_denominator;
+    quotient = numerator / narrow_denominator;
+    remainder = numerator % narrow_denominator;
   }
   const wide twice_remainder = 2 * remainder;
   const bool round_up = twice_remainder > denominator || (twice_remainder == denominator && (quotient & 1) != 0);

@@ -6,9 +6,11 @@
 // value can need, so neither time nor memory suffers from a long line.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "console/console.h"
 #include "console/platform/platform.h"
@@ -83,8 +85,13 @@ long long accumulate(long long number, std::string_view digits, long long limit)
 // significant digits, so past that many only the nonzero tail can matter.
 struct decimal_number {
   static constexpr std::size_t kept_digits = 800;
-  // Past this an exponent changes nothing: the value is 0 or infinite.
-  static constexpr long long exponent_limit = 100000;
+  // Past this power of ten the kept digits give 0 or an infinity.
+  static constexpr long long power_limit = 100000;
+  // An exponent's digits saturate here: far beyond any line's length, so
+  // that adding the digits' scale (at most the line's length) to even a
+  // saturated exponent still gives the token's true power, or one past
+  // the power limit.
+  static constexpr long long exponent_limit = 100'000'000'000'000'000;
 
   bool negative = false;
   std::string digits;  // no leading zeros
@@ -117,21 +124,41 @@ struct decimal_number {
     return kept;
   }
 
-  // Plain decimal, short, and the same value to strtod as the whole token.
+  // Written out in plain decimal, short, with the same nearest double as
+  // the whole token.
   [[nodiscard]] double value(long long exponent) const {
-    std::string text = negative ? "-" : "";
-    text += digits.empty() ? "0" : digits;
+    // A sign, the digits, a sticky digit, the letter, a power and the end.
+    std::array<char, kept_digits + 32> text{};
+    char* out = text.data();
+    if (negative) {
+      *out++ = '-';
+    }
+    out = digits.empty() ? std::copy_n("0", 1, out) : std::copy(digits.begin(), digits.end(), out);
     long long power = scale + exponent;
     if (nonzero_dropped) {
       // Just above the kept digits and below the next value they can take.
-      text += '1';
+      *out++ = '1';
       --power;
     }
-    text += 'e';
-    text += std::to_string(std::clamp(power, -exponent_limit, exponent_limit));
-    // strtod in the C locale gives the nearest double, and the infinity of
-    // its sign on overflow.
-    return std::strtod(text.c_str(), nullptr);
+    *out++ = 'e';
+    out = std::to_chars(out, text.data() + text.size() - 1, std::clamp(power, -power_limit, power_limit)).ptr;
+    return nearest_double(text.data(), out);
+  }
+
+  // The nearest double, and the infinity of its sign on overflow, as strtod
+  // in the C locale gives it; from_chars rounds the same and is much
+  // quicker, but leaves what is out of range to strtod. text ends at last
+  // with a 0 byte after it.
+  static double nearest_double(const char* text, const char* last) {
+#if TOLVI_HAS_FLOAT_FROM_CHARS
+    double value = 0;
+    if (std::from_chars(text, last, value).ec == std::errc{}) {
+      return value;
+    }
+#else
+    (void)last;
+#endif
+    return std::strtod(text, nullptr);
   }
 };
 

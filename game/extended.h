@@ -30,18 +30,6 @@ using extended = boost::multiprecision::number<
 using extended = long double;
 #endif
 
-// Where long double is x87's, the unit must round to all 64 bits. Linux
-// starts processes that way; Windows starts them rounding to 53.
-inline void select_extended_precision() {
-#if !defined(TOLVI_USES_SOFT_EXTENDED) && defined(_WIN32) && defined(__GNUC__) && \
-    (defined(__x86_64__) || defined(__i386__))
-  unsigned short control = 0;
-  __asm__ volatile("fnstcw %0" : "=m"(control));
-  control |= 0x300U;  // precision control: 64-bit significand
-  __asm__ volatile("fldcw %0" : : "m"(control));
-#endif
-}
-
 inline extended ext(double value) { return static_cast<extended>(value); }
 
 // Rounds to the nearest double, ties to even; past double's range, the

@@ -44,13 +44,15 @@ struct random_source {
 // The next number from 0 to 32767.
 int next_random(random_source& random);
 
-enum class game_end {
-  finished,      // the summary has been shown
-  input_closed,  // the input ended; the program stops at once
+// How a part of a game ended: played through, or cut short because the
+// input ended, when the program stops at once.
+enum class played {
+  through,
+  input_closed,
 };
 
 // Plays one game from the intro to the summary and its key.
-game_end play_game(random_source& random);
+played play_game(random_source& random);
 
 // Lets a test watch games from inside, without a terminal: the watcher is
 // called once a game has been reset, once each round has begun and once
@@ -60,8 +62,8 @@ using game_watcher = void (*)(const game_state& game, game_step step);
 void watch_games(game_watcher watcher);
 
 // Option 1 of the round's menu: reads the litres, may show an event, and
-// applies the throw. False when the input ended instead.
-bool resolve_throw(game_state& game, random_source& random);
+// applies the throw.
+played resolve_throw(game_state& game, random_source& random);
 
 // The rules of one throw once its amount and both draws are known: the
 // event's effects (event_roll 1 to 11 has one), the endurance cost, the

@@ -67,7 +67,7 @@ void swim(game_state& game) {
 
 void watch_games(game_watcher new_watcher) { watcher = new_watcher; }
 
-game_end play_game(random_source& random) {
+played play_game(random_source& random) {
   game_state game;
   reset_game(game);
   report(game, game_step::started);
@@ -91,13 +91,13 @@ game_end play_game(random_source& random) {
 
     const choice_read answer = read_choice();
     if (answer.outcome == read_outcome::end_of_input) {
-      return game_end::input_closed;
+      return played::input_closed;
     }
     // An unreadable answer has the value 0, which is no choice.
     const int choice = answer.value;
     if (choice == 1) {
-      if (!resolve_throw(game, random)) {
-        return game_end::input_closed;
+      if (resolve_throw(game, random) == played::input_closed) {
+        return played::input_closed;
       }
     } else if (choice == 2) {
       game.passes += 1;
@@ -113,5 +113,5 @@ game_end play_game(random_source& random) {
     report(game, game_step::answered);
   }
   show_summary(game);
-  return game_end::finished;
+  return played::through;
 }

@@ -6,7 +6,17 @@
 #include "game/extended.h"
 #include "game/game.h"
 
-void prepare_arithmetic() { select_extended_precision(); }
+// Where long double is x87's, the unit must round to all 64 bits. Linux
+// starts processes that way; Windows starts them rounding to 53.
+void prepare_arithmetic() {
+#if !defined(TOLVI_USES_SOFT_EXTENDED) && defined(_WIN32) && defined(__GNUC__) && \
+    (defined(__x86_64__) || defined(__i386__))
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control |= 0x300U;  // precision control: 64-bit significand
+  __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
+}
 
 void reset_game(game_state& game) { game = game_state{}; }
 

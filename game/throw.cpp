@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Throwing water on the stove, and the mishaps that can come with it.
 #include <array>
+#include <string_view>
 
 #include "console/console.h"
 #include "game/extended.h"
@@ -10,7 +11,8 @@
 namespace {
 
 struct throw_event {
-  const char* text = "";
+  int roll = 0;  // the event roll that brings it
+  std::string_view text;
   double added_litres = 0;
   double penalty_hundreds = 0;
   double penalty_fifties = 0;
@@ -18,63 +20,62 @@ struct throw_event {
   bool half_miss = false;           // only half of the water reaches the stove
 };
 
-// The events of rolls 1 to 11; every other roll of 0 to 49 has none.
-const std::array<throw_event, 11> events = {{
-    // 1
-    {.text = "Kaadoit vesiastian ja kiukaalle lentaa vetta 2 litraa lisää!\n\n", .added_litres = 2},
-    // 2
-    {.text = "Löylykauha katkeaa.\n"
+// The events of rolls 1 to 11, in order; every other roll of 0 to 49 has
+// none.
+constexpr std::array<throw_event, 11> events = {{
+    {.roll = 1, .text = "Kaadoit vesiastian ja kiukaalle lentaa vetta 2 litraa lisää!\n\n", .added_litres = 2},
+    {.roll = 2,
+     .text = "Löylykauha katkeaa.\n"
              "On ostettava uusi.\n"
              "-100\n\n",
      .penalty_hundreds = 1,
      .restores_endurance = true},
-    // 3
-    {.text = "Saunatonttu pölli löylykauhan.\n"
+    {.roll = 3,
+     .text = "Saunatonttu pölli löylykauhan.\n"
              "On ostettava uusi.\n"
              "-100\n\n",
      .penalty_hundreds = 1,
      .restores_endurance = true},
-    // 4
-    {.text = "Saunan takaa kuuluu meteliä.\n"
+    {.roll = 4,
+     .text = "Saunan takaa kuuluu meteliä.\n"
              "Menet katsomaan ja siellä teurastetaan jotakuta.\n"
              "Tilanteen selvittelemisessä kestaa niin\n"
              "kauan, että menetät tuplasti pisteitä.\n"
              "-200\n\n",
      .penalty_hundreds = 2,
      .restores_endurance = true},
-    // 5
-    {.text = "Kiukaaseen on lisättävä puita.-100\n\n", .penalty_hundreds = 1, .restores_endurance = true},
-    // 6
-    {.text = "Sinulta pääsee pieru ja joudut avaamaan ikkunan\n"
+    {.roll = 5, .text = "Kiukaaseen on lisättävä puita.-100\n\n", .penalty_hundreds = 1, .restores_endurance = true},
+    {.roll = 6,
+     .text = "Sinulta pääsee pieru ja joudut avaamaan ikkunan\n"
              "saadaksesi raitista ilmaa.-50\n\n",
      .penalty_fifties = 1,
      .restores_endurance = true},
-    // 7
-    {.text = "Pallisi jää lauteitten väliin.\n"
+    {.roll = 7,
+     .text = "Pallisi jää lauteitten väliin.\n"
              "-250\n\n",
      .penalty_hundreds = 2,
      .penalty_fifties = 1,
      .restores_endurance = true},
-    // 8
-    {.text = "Naapurin nulikat yrittaa puhaltaa veneesi.\n"
+    {.roll = 8,
+     .text = "Naapurin nulikat yrittaa puhaltaa veneesi.\n"
              "Käyt laittamassa heidät ojennukseen.\n"
              "-100\n\n",
      .penalty_hundreds = 1,
      .restores_endurance = true},
-    // 9
-    {.text = "Kätesi lipsahtaa kun heität vettä.\n"
+    {.roll = 9,
+     .text = "Kätesi lipsahtaa kun heität vettä.\n"
              "Puolet vedestä lentää ohi.\n\n",
      .half_miss = true},
-    // 10
-    {.text = "Löylykauhassa on reikä.\n"
+    {.roll = 10,
+     .text = "Löylykauhassa on reikä.\n"
              "Puolet vedestä valuu lattialla ja joudut\n"
              "ostamaan uuden löylykauhan.\n"
              "-100\n\n",
      .penalty_hundreds = 1,
      .restores_endurance = true,
      .half_miss = true},
-    // 11
-    {.text = "No voi perkele!\n"
+    {.roll = 11,
+     .text = "No voi perkele!\n"
              "Sauna otti ja sammui koska puolet vedestä\n"
              "lensi vahingossa saunanpesään.\n"
              "-500\n\n",
@@ -82,6 +83,16 @@ const std::array<throw_event, 11> events = {{
      .restores_endurance = true,
      .half_miss = true},
 }};
+
+constexpr bool in_roll_order() {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].roll != static_cast<int>(i) + 1) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(in_roll_order(), "the event of roll n is row n - 1");
 
 const throw_event* event_for(int event_roll) {
   if (event_roll < 1 || event_roll > static_cast<int>(events.size())) {
@@ -94,12 +105,12 @@ constexpr double most_litres_credited = 10;
 
 }  // namespace
 
-bool resolve_throw(game_state& game, random_source& random) {
+played resolve_throw(game_state& game, random_source& random) {
   clear_screen();
   write_text("Montako litraa nakataan?\n");
   const amount_read amount = read_amount();
   if (amount.outcome == read_outcome::end_of_input) {
-    return false;
+    return played::input_closed;
   }
   // An unreadable amount is a throw of 0 litres, with both draws as usual.
   const double litres = amount.value;
@@ -111,7 +122,7 @@ bool resolve_throw(game_state& game, random_source& random) {
   }
   const int extra_cost = next_random(random) % 4;
   apply_throw(game, litres, event_roll, extra_cost);
-  return true;
+  return played::through;
 }
 
 void apply_throw(game_state& game, double litres, int event_roll, int extra_cost) {

@@ -221,6 +221,29 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
   return whole;
 }
 
+// However long a token, its scale and its exponent together give its
+// value: neither may be cut short before they are added.
+TEST(read_amount, tokens_of_any_length_have_the_value_of_the_whole_token) {
+  const std::string zeros(200010, '0');
+  const std::vector<std::pair<std::string, double>> cases = {
+      {joined({"0.", zeros, "5e200011"}), 5},
+      {joined({"5", zeros, "e-200010"}), 5},
+      {joined({"1", zeros, zeros, "e-400020"}), 1},
+      {joined({"0.", zeros, zeros, "25e400022"}), 25},
+      {joined({"-0.", zeros, "3e200310"}), -3e299},
+      {joined({"0.", zeros, "5e200000"}), 5e-11},
+      {joined({"7", zeros, "e-200330"}), 7e-320},
+      {joined({"5", zeros, "e-99999999999999999999999"}), 0},
+      {joined({"0.", zeros, "5e99999999999999999999999"}), std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& [token, value] : cases) {
+    use_memory_platform(token + "\n", nullptr);
+    const double read = read_amount().value;
+    EXPECT_EQ(read, value) << token.substr(0, 20) << "..." << token.substr(token.size() - 20);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(std::strtod(token.c_str(), nullptr)));
+  }
+}
+
 // The exact decimal digits and exponent of a value with at most 64
 // significant bits: "d.ddd...e-300" with no trailing zeros in the digits.
 std::pair<std::string, std::string> exact_decimal(long double value) {

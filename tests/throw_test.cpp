@@ -5,29 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <array>
-
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "tests/case_names.h"
 
 namespace {
 
+// A row names what differs from a plain throw: a round begun with full
+// endurance (the ceiling is 10), no event, no extra cost, and no small
+// throws or penalties in the record afterwards.
+struct throw_given {
+  double start_endurance = 10;
+  double litres = 0;
+  int event_roll = 0;
+  int extra_cost = 0;
+};
+
+struct record_after {
+  double endurance = 0;
+  double water = 0;
+  double under_one = 0;
+  double under_half = 0;
+  double hundreds = 0;
+  double fifties = 0;
+  double score = 0;
+  double max_endurance = 0;
+};
+
 struct throw_case {
-  const char* name;
-  double start_endurance;  // what the round began with; the ceiling is 10
-  double litres;
-  int event_roll;
-  int extra_cost;
-  // The record afterwards:
-  double endurance;
-  double water;
-  double under_one;
-  double under_half;
-  double hundreds;
-  double fifties;
-  double score;
-  double max_endurance;
+  const char* name = "";
+  throw_given given;
+  record_after after;
 };
 
 void PrintTo(const throw_case& c, std::ostream* out) { *out << c.name; }
@@ -35,54 +45,100 @@ void PrintTo(const throw_case& c, std::ostream* out) { *out << c.name; }
 class throw_rules : public testing::TestWithParam<throw_case> {};
 
 TEST_P(throw_rules, leave_the_expected_record) {
-  const throw_case& c = GetParam();
+  const throw_given& given = GetParam().given;
+  const record_after& after = GetParam().after;
   game_state game;
   game.round = 1;  // the choice of the first round has been read
-  game.endurance = c.start_endurance;
-  apply_throw(game, c.litres, c.event_roll, c.extra_cost);
-  EXPECT_EQ(game.endurance, c.endurance);
-  EXPECT_EQ(game.water_thrown, c.water);
-  EXPECT_EQ(game.throws_under_one, c.under_one);
-  EXPECT_EQ(game.throws_under_half, c.under_half);
-  EXPECT_EQ(game.penalty_hundreds, c.hundreds);
-  EXPECT_EQ(game.penalty_fifties, c.fifties);
-  EXPECT_EQ(game.score, c.score);
-  EXPECT_EQ(game.max_endurance, c.max_endurance);
+  game.endurance = given.start_endurance;
+  apply_throw(game, given.litres, given.event_roll, given.extra_cost);
+  EXPECT_EQ(game.endurance, after.endurance);
+  EXPECT_EQ(game.water_thrown, after.water);
+  EXPECT_EQ(game.throws_under_one, after.under_one);
+  EXPECT_EQ(game.throws_under_half, after.under_half);
+  EXPECT_EQ(game.penalty_hundreds, after.hundreds);
+  EXPECT_EQ(game.penalty_fifties, after.fifties);
+  EXPECT_EQ(game.score, after.score);
+  EXPECT_EQ(game.max_endurance, after.max_endurance);
   EXPECT_EQ(game.round, 1);
   EXPECT_EQ(game.swims + game.passes, 0);
 }
 
-// name, start endurance, litres, roll, extra cost;
-// endurance, water, under one, under half, hundreds, fifties, score, ceiling
-INSTANTIATE_TEST_SUITE_P(
-    table, throw_rules,
-    testing::Values(throw_case{"two_litres", 10, 2, 0, 1, -1, 2, 0, 0, 0, 0, 90, 10.4},
-                    throw_case{"exactly_ten_litres", 10, 10, 20, 3, -43, 10, 0, 0, 0, 0, 490, 12},
-                    throw_case{"capped_at_ten", 10, 15, 0, 0, -65, 10, 0, 0, 0, 0, 490, 12},
-                    throw_case{"point_three_under_half", 10, 0.3, 0, 0, 8.5, 0.3, 1, 1, 0, 0, -5, 10.06},
-                    throw_case{"point_seven_under_one", 10, 0.7, 0, 0, 6.5, 0.7, 1, 0, 0, 0, 24, 10.14},
-                    // Extended intermediates: plain doubles would score 0 and 29.
-                    throw_case{"extended_point_four", 10, 0.4, 0, 0, 8, 0.4, 1, 1, 0, 0, 1, 10.08},
-                    throw_case{"extended_point_eight", 10, 0.8, 0, 0, 6, 0.8, 1, 0, 0, 0, 30, 10.16},
-                    throw_case{"binary_one_point_one", 10, 1.1, 0, 0, 4.5, 1.1, 0, 0, 0, 0, 46, 10.22},
-                    throw_case{"zero_litres", 10, 0, 0, 2, 8, 0, 1, 1, 0, 0, -20, 10},
-                    throw_case{"negative_litres_give_endurance_back", 10, -2, 0, 1, 19, -2, 1, 1, 0, 0, -120, 9.6},
-                    throw_case{"spill_past_the_cap", 10, 9.5, 1, 2, -49.5, 10, 0, 0, 0, 0, 490, 12},
-                    throw_case{"spill_lifts_a_negative_throw", 10, -1, 1, 0, 5, 1, 0, 0, 0, 0, 40, 10.2},
-                    throw_case{"ladle_breaks", 4, 1, 2, 0, 5, 1, 0, 0, 1, 0, -60, 10.2},
-                    throw_case{"elf_steals_the_ladle", 4, 1, 3, 1, 4, 1, 0, 0, 1, 0, -60, 10.2},
-                    throw_case{"noise_behind_the_sauna", 4, 1, 4, 2, 3, 1, 0, 0, 2, 0, -160, 10.2},
-                    throw_case{"more_wood", 4, 1, 5, 3, 2, 1, 0, 0, 1, 0, -60, 10.2},
-                    throw_case{"window_opened", 4, 1, 6, 0, 5, 1, 0, 0, 0, 1, -10, 10.2},
-                    throw_case{"caught_between_benches", 4, 1, 7, 0, 5, 1, 0, 0, 2, 1, -210, 10.2},
-                    throw_case{"neighbours_boys", 4, 1, 8, 0, 5, 1, 0, 0, 1, 0, -60, 10.2},
-                    throw_case{"hand_slips_half_missed", 4, 4, 9, 1, -17, 2, 0, 0, 0, 0, 90, 10.4},
-                    throw_case{"half_miss_judged_on_whole_throw", 10, 1.5, 9, 0, 2.5, 0.75, 0, 0, 0, 0, 28, 10.15},
-                    throw_case{"holed_ladle", 4, 3, 10, 0, -5, 1.5, 0, 0, 1, 0, -35, 10.3},
-                    throw_case{"stove_goes_out", 4, 3, 11, 3, -8, 1.5, 0, 0, 5, 0, -435, 10.3},
-                    throw_case{"roll_twelve_no_event", 4, 1, 12, 0, -1, 1, 0, 0, 0, 0, 40, 10.2},
-                    throw_case{"roll_forty_nine_no_event", 4, 1, 49, 3, -4, 1, 0, 0, 0, 0, 40, 10.2}),
-    name_of_row{});
+std::vector<throw_case> throw_table() {
+  return {
+      {"two_litres", {.litres = 2, .extra_cost = 1}, {.endurance = -1, .water = 2, .score = 90, .max_endurance = 10.4}},
+      {"exactly_ten_litres",
+       {.litres = 10, .event_roll = 20, .extra_cost = 3},
+       {.endurance = -43, .water = 10, .score = 490, .max_endurance = 12}},
+      {"capped_at_ten", {.litres = 15}, {.endurance = -65, .water = 10, .score = 490, .max_endurance = 12}},
+      {"point_three_under_half",
+       {.litres = 0.3},
+       {.endurance = 8.5, .water = 0.3, .under_one = 1, .under_half = 1, .score = -5, .max_endurance = 10.06}},
+      {"point_seven_under_one",
+       {.litres = 0.7},
+       {.endurance = 6.5, .water = 0.7, .under_one = 1, .score = 24, .max_endurance = 10.14}},
+      // Extended intermediates: plain doubles would score 0 and 29.
+      {"extended_point_four",
+       {.litres = 0.4},
+       {.endurance = 8, .water = 0.4, .under_one = 1, .under_half = 1, .score = 1, .max_endurance = 10.08}},
+      {"extended_point_eight",
+       {.litres = 0.8},
+       {.endurance = 6, .water = 0.8, .under_one = 1, .score = 30, .max_endurance = 10.16}},
+      {"binary_one_point_one", {.litres = 1.1}, {.endurance = 4.5, .water = 1.1, .score = 46, .max_endurance = 10.22}},
+      {"zero_litres",
+       {.litres = 0, .extra_cost = 2},
+       {.endurance = 8, .water = 0, .under_one = 1, .under_half = 1, .score = -20, .max_endurance = 10}},
+      {"negative_litres_give_endurance_back",
+       {.litres = -2, .extra_cost = 1},
+       {.endurance = 19, .water = -2, .under_one = 1, .under_half = 1, .score = -120, .max_endurance = 9.6}},
+      {"spill_past_the_cap",
+       {.litres = 9.5, .event_roll = 1, .extra_cost = 2},
+       {.endurance = -49.5, .water = 10, .score = 490, .max_endurance = 12}},
+      {"spill_lifts_a_negative_throw",
+       {.litres = -1, .event_roll = 1},
+       {.endurance = 5, .water = 1, .score = 40, .max_endurance = 10.2}},
+      {"ladle_breaks",
+       {.start_endurance = 4, .litres = 1, .event_roll = 2},
+       {.endurance = 5, .water = 1, .hundreds = 1, .score = -60, .max_endurance = 10.2}},
+      {"elf_steals_the_ladle",
+       {.start_endurance = 4, .litres = 1, .event_roll = 3, .extra_cost = 1},
+       {.endurance = 4, .water = 1, .hundreds = 1, .score = -60, .max_endurance = 10.2}},
+      {"noise_behind_the_sauna",
+       {.start_endurance = 4, .litres = 1, .event_roll = 4, .extra_cost = 2},
+       {.endurance = 3, .water = 1, .hundreds = 2, .score = -160, .max_endurance = 10.2}},
+      {"more_wood",
+       {.start_endurance = 4, .litres = 1, .event_roll = 5, .extra_cost = 3},
+       {.endurance = 2, .water = 1, .hundreds = 1, .score = -60, .max_endurance = 10.2}},
+      {"window_opened",
+       {.start_endurance = 4, .litres = 1, .event_roll = 6},
+       {.endurance = 5, .water = 1, .fifties = 1, .score = -10, .max_endurance = 10.2}},
+      {"caught_between_benches",
+       {.start_endurance = 4, .litres = 1, .event_roll = 7},
+       {.endurance = 5, .water = 1, .hundreds = 2, .fifties = 1, .score = -210, .max_endurance = 10.2}},
+      {"neighbours_boys",
+       {.start_endurance = 4, .litres = 1, .event_roll = 8},
+       {.endurance = 5, .water = 1, .hundreds = 1, .score = -60, .max_endurance = 10.2}},
+      {"hand_slips_half_missed",
+       {.start_endurance = 4, .litres = 4, .event_roll = 9, .extra_cost = 1},
+       {.endurance = -17, .water = 2, .score = 90, .max_endurance = 10.4}},
+      {"half_miss_judged_on_whole_throw",
+       {.litres = 1.5, .event_roll = 9},
+       {.endurance = 2.5, .water = 0.75, .score = 28, .max_endurance = 10.15}},
+      {"holed_ladle",
+       {.start_endurance = 4, .litres = 3, .event_roll = 10},
+       {.endurance = -5, .water = 1.5, .hundreds = 1, .score = -35, .max_endurance = 10.3}},
+      {"stove_goes_out",
+       {.start_endurance = 4, .litres = 3, .event_roll = 11, .extra_cost = 3},
+       {.endurance = -8, .water = 1.5, .hundreds = 5, .score = -435, .max_endurance = 10.3}},
+      {"roll_twelve_no_event",
+       {.start_endurance = 4, .litres = 1, .event_roll = 12},
+       {.endurance = -1, .water = 1, .score = 40, .max_endurance = 10.2}},
+      {"roll_forty_nine_no_event",
+       {.start_endurance = 4, .litres = 1, .event_roll = 49, .extra_cost = 3},
+       {.endurance = -4, .water = 1, .score = 40, .max_endurance = 10.2}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(table, throw_rules, testing::ValuesIn(throw_table()), name_of_row{});
 
 TEST(throw_rules, huge_amounts_overflow_to_infinities_when_stored) {
   game_state game;
