@@ -97,11 +97,53 @@ int without_trailing_zeros(const char* digits, int count) {
   return count;
 }
 
+// The digits are copied whole, six at a time, and only count of them
+// kept: the output always has room for a whole number's worth past its end,
+// and a digit array room for six past the last digit it is read from.
 char* put(char* out, const char* digits, int count) {
-  for (int i = 0; i < count; ++i) {
-    *out++ = digits[i];
+  std::memcpy(out, digits, significant_digits);
+  return out + count;
+}
+
+// "00" to "99", to write two digits at a time.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  return out;
+  return pairs;
+}();
+
+char* put_pair(char* out, std::uint32_t two_digits) {
+  std::memcpy(out, &digit_pairs[2 * two_digits], 2);
+  return out + 2;
+}
+
+// A whole number below a million in decimal, as "%g" writes it.
+char* put_whole(char* out, std::uint32_t whole) {
+  if (whole < 10) {
+    *out = static_cast<char>('0' + whole);
+    return out + 1;
+  }
+  if (whole < 100) {
+    return put_pair(out, whole);
+  }
+  // The top one or two digits, then pairs.
+  const std::uint32_t pairs_below = whole < 10000 ? 1 : 2;
+  const std::uint32_t scale = pairs_below == 1 ? 100 : 10000;
+  const std::uint32_t top = whole / scale;
+  std::uint32_t rest = whole % scale;
+  if (top < 10) {
+    *out++ = static_cast<char>('0' + top);
+  } else {
+    out = put_pair(out, top);
+  }
+  if (pairs_below == 2) {
+    out = put_pair(out, rest / 100);
+    rest %= 100;
+  }
+  return put_pair(out, rest);
 }
 
 // A point and the digits of a fraction, or nothing when they are all zero.
@@ -128,11 +170,10 @@ char* format_general(std::uint64_t significand, int binary_exponent, char* out) 
     exponent += six >= past_six_digits ? 1 : -1;
     six = round_scaled(significand, binary_shift, significant_digits - 1 - exponent);
   }
-  std::array<char, significant_digits> digits{};
-  for (int i = significant_digits - 1; i >= 0; --i) {
-    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + six % 10);
-    six /= 10;
-  }
+  // Six digits, and room for a whole copy past any of them.
+  std::array<char, 2 * significant_digits> digits{};
+  const auto value = static_cast<std::uint32_t>(six);
+  put_pair(put_pair(put_pair(digits.data(), value / 10000), value / 100 % 100), value % 100);
 
   if (exponent >= 0 && exponent < significant_digits) {
     const int whole = exponent + 1;
@@ -158,20 +199,13 @@ char* format_general(std::uint64_t significand, int binary_exponent, char* out) 
   return std::to_chars(out, out + 4, size).ptr;
 }
 
+// "%g" of any number that is not whole and below a million.
 char* format_number(double value, char* first, char* last) {
   // The sign of minus zero is written too.
   if (std::signbit(value)) {
     *first++ = '-';
   }
   const double magnitude = std::fabs(value);
-  // Most of a game's numbers are whole, and "%g" writes those below a
-  // million as integers.
-  if (magnitude < whole_limit) {
-    const auto whole = static_cast<int>(magnitude);
-    if (static_cast<double>(whole) == magnitude) {
-      return std::to_chars(first, last, whole).ptr;
-    }
-  }
   // The fields of the double: its exponent as frexp gives it, and its 53
   // significant bits (all of these values are normal).
   std::uint64_t bits = 0;
@@ -189,9 +223,9 @@ char* format_number(double value, char* first, char* last) {
 #endif
 }
 
-}  // namespace
-
-void write_number(double value) {
+// Kept out of line, so that the common case stays small enough to be
+// inlined where a screen writes its numbers.
+[[gnu::noinline]] void write_other_number(double value) {
   // Spelled out here because C runtimes differ: some drop a NaN's sign.
   if (std::isnan(value)) {
     write_text(std::signbit(value) ? "-nan" : "nan");
@@ -203,4 +237,25 @@ void write_number(double value) {
   }
   char* first = reserve_output(longest_number);
   commit_output(format_number(value, first, first + longest_number));
+}
+
+}  // namespace
+
+void write_number(double value) {
+  // Most of a game's numbers are whole, and "%g" writes those below a
+  // million as integers. A NaN or an infinity is not below.
+  const double magnitude = std::fabs(value);
+  if (magnitude < whole_limit) {
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude) {
+      char* out = reserve_output(longest_number);
+      // The sign of minus zero is written too.
+      if (std::signbit(value)) {
+        *out++ = '-';
+      }
+      commit_output(put_whole(out, whole));
+      return;
+    }
+  }
+  write_other_number(value);
 }

@@ -6,8 +6,10 @@
 // value can need, so neither time nor memory suffers from a long line.
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -79,6 +81,11 @@ long long accumulate(long long number, std::string_view digits, long long limit)
   return number;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A decimal number reduced to what its nearest double depends on: the
 // leading significant digits, whether any digit after them was not zero,
 // and a power of ten. A halfway point between two doubles has at most 767
@@ -124,17 +131,40 @@ struct decimal_number {
     return kept;
   }
 
+  // The nearest double to the whole token.
+  [[nodiscard]] double value(long long exponent) const {
+    const long long power = scale + exponent;
+    // What players type (0.4, 15e-2) is a whole number of at most 15
+    // digits, exact in a double, times a power of ten that is exact too:
+    // one multiplication or division then rounds it correctly.
+    constexpr std::size_t exact_digits = 15;
+    constexpr long long exact_power = 22;
+    if (!nonzero_dropped && digits.size() <= exact_digits && power >= -exact_power && power <= exact_power &&
+        FLT_EVAL_METHOD == 0) {
+      std::uint64_t whole = 0;
+      for (const char d : digits) {
+        whole = whole * 10 + static_cast<std::uint64_t>(d - '0');
+      }
+      const auto magnitude = static_cast<double>(whole);
+      const double scaled = power < 0 ? magnitude / exact_powers_of_ten[static_cast<std::size_t>(-power)]
+                                      : magnitude * exact_powers_of_ten[static_cast<std::size_t>(power)];
+      return negative ? -scaled : scaled;
+    }
+    return value_written_out(power);
+  }
+
   // Written out in plain decimal, short, with the same nearest double as
   // the whole token.
-  [[nodiscard]] double value(long long exponent) const {
+  [[nodiscard]] double value_written_out(long long power) const {
     // A sign, the digits, a sticky digit, the letter, a power and the end.
-    std::array<char, kept_digits + 32> text{};
+    // Left uninitialised, as zeroing it would cost more than the parse:
+    // only what is written is read.
+    std::array<char, kept_digits + 32> text;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     char* out = text.data();
     if (negative) {
       *out++ = '-';
     }
     out = digits.empty() ? std::copy_n("0", 1, out) : std::copy(digits.begin(), digits.end(), out);
-    long long power = scale + exponent;
     if (nonzero_dropped) {
       // Just above the kept digits and below the next value they can take.
       *out++ = '1';
@@ -142,6 +172,7 @@ struct decimal_number {
     }
     *out++ = 'e';
     out = std::to_chars(out, text.data() + text.size() - 1, std::clamp(power, -power_limit, power_limit)).ptr;
+    *out = '\0';
     return nearest_double(text.data(), out);
   }
 

@@ -221,6 +221,41 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
   return whole;
 }
 
+// Short tokens, as players type them and around the limits of exact
+// arithmetic (15 to 17 digits, powers of ten up to 22 and past), each read
+// as strtod reads it.
+TEST(read_amount, short_tokens_round_as_strtod_rounds_them) {
+  std::mt19937_64 random(test_seed(1221));
+  std::string input;
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 200000; ++i) {
+    std::string token = random() % 4 == 0 ? "-" : "";
+    const std::uint64_t digit_count = 1 + random() % 18;
+    const std::uint64_t point = random() % (digit_count + 2);
+    for (std::uint64_t d = 0; d < digit_count; ++d) {
+      if (d == point) {
+        token += '.';
+      }
+      token += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 2 == 0) {
+      token += 'e' + std::to_string(static_cast<int>(random() % 61) - 30);
+    }
+    input += token + "\n";
+    tokens.push_back(std::move(token));
+  }
+  use_memory_platform(input, nullptr);
+  std::size_t differ = 0;
+  for (const std::string& token : tokens) {
+    const double read = read_amount().value;
+    const double expected = std::strtod(token.c_str(), nullptr);
+    if (std::bit_cast<std::uint64_t>(read) != std::bit_cast<std::uint64_t>(expected) && ++differ <= 10) {
+      ADD_FAILURE() << token << " read as " << read << ", strtod gives " << expected;
+    }
+  }
+  EXPECT_EQ(differ, 0U);
+}
+
 // However long a token, its scale and its exponent together give its
 // value: neither may be cut short before they are added.
 TEST(read_amount, tokens_of_any_length_have_the_value_of_the_whole_token) {
