@@ -8,11 +8,12 @@
 namespace {
 
 void show_main_menu() {
-  write_text("                Tolvi!\n\n\n\n");
-  write_text("Mitä hauat?\n");
-  write_text(" 1.Pelata\n");
-  write_text("  2.Inffoa\n");
-  write_text("   3.Lopettaa\n");
+  write_text(
+      "                Tolvi!\n\n\n\n"
+      "Mitä hauat?\n"
+      " 1.Pelata\n"
+      "  2.Inffoa\n"
+      "   3.Lopettaa\n");
 }
 
 void show_information() {

@@ -15,29 +15,35 @@ void report(const game_state& game, game_step step) {
   }
 }
 
+// Each text between two numbers is written whole: the screen most written
+// costs the fewest writes into the buffer.
 void show_status(const game_state& game) {
   write_text("Kierros numero:");
   write_number(game.round);
-  write_text("\n\n");
-  write_text("Kestävyys:");
+  write_text(
+      "\n\n"
+      "Kestävyys:");
   write_number(game.endurance);
   write_text("/");
   write_number(game.max_endurance);
-  write_text("\n");
-  write_text("Olet heittänyt kiukaalle ");
+  write_text(
+      "\n"
+      "Olet heittänyt kiukaalle ");
   write_number(game.water_thrown);
-  write_text(" litraa vettä\n");
-  write_text("Pisteet:");
+  write_text(
+      " litraa vettä\n"
+      "Pisteet:");
   write_number(game.score);
   write_text("\n\n");
 }
 
 void show_round_menu() {
-  write_text("Mitä tehdään?\n");
-  write_text("1.Heitetään löylyä!\n");
-  write_text("2.Ei heitetä löylyä.\n");
-  write_text("3.Mennään uimaan.\n");
-  write_text("4.Lopetetaan.\n");
+  write_text(
+      "Mitä tehdään?\n"
+      "1.Heitetään löylyä!\n"
+      "2.Ei heitetä löylyä.\n"
+      "3.Mennään uimaan.\n"
+      "4.Lopetetaan.\n");
 }
 
 void show_summary(const game_state& game) {
