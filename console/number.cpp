@@ -116,7 +116,7 @@ constexpr std::array<char, 200> digit_pairs = [] {
 }();
 
 char* put_pair(char* out, std::uint32_t two_digits) {
-  std::memcpy(out, &digit_pairs[2 * two_digits], 2);
+  std::memcpy(out, &digit_pairs[std::size_t{2} * two_digits], 2);
   return out + 2;
 }
 
@@ -171,7 +171,7 @@ char* format_general(std::uint64_t significand, int binary_exponent, char* out) 
     six = round_scaled(significand, binary_shift, significant_digits - 1 - exponent);
   }
   // Six digits, and room for a whole copy past any of them.
-  std::array<char, 2 * significant_digits> digits{};
+  std::array<char, std::size_t{2} * significant_digits> digits{};
   const auto value = static_cast<std::uint32_t>(six);
   put_pair(put_pair(put_pair(digits.data(), value / 10000), value / 100 % 100), value % 100);
 
