@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/line_editor.h"
 #include "console/platform/platform.h"
 #include "console/streams.h"
-#include "console/utf8.h"
 
 namespace {
 
@@ -16,18 +16,6 @@ namespace {
 constexpr std::string_view pipe_clear = "\f";
 
 constexpr std::string_view key_prompt = "Jatka painamalla mitä tahansa näppäintä . . . ";
-
-constexpr char escape = '\x1b';
-
-// How much of the burst that ended a wait was the key itself: an arrow or
-// a function key is its whole escape sequence, any other key one character.
-// What follows a character is typed ahead, and stays for the reads.
-std::size_t wait_ending_key_length(std::string_view burst) {
-  if (burst.empty() || burst[0] == escape) {
-    return burst.size();
-  }
-  return std::min(burst.size(), utf8_length(static_cast<unsigned char>(burst[0])));
-}
 
 }  // namespace
 
@@ -39,16 +27,25 @@ void wait_for_key() {
     // Whatever was typed before the prompt (the rest of a line, a line typed
     // ahead) belongs to the next read, not to this wait: it is set aside
     // before the prompt is shown, so any key after that is a fresh one.
-    std::string& typed_ahead = streams().input;
+    // Keys that come raw go to the line editor, to be shown and mended
+    // there; a terminal's own lines go straight to the reads.
+    console_streams& s = streams();
+    const bool raw = platform_keys_come_raw();
+    std::string& typed_ahead = raw ? s.keys : s.input;
+    std::size_t& taken = raw ? s.keys_pos : s.input_pos;
+    typed_ahead.erase(0, taken);
+    taken = 0;
     const bool waiting = platform_begin_key_wait(typed_ahead);
     flush_output();
     if (waiting) {
       std::array<char, 256> burst{};
       const io_attempt got =
           retry_until_done(stream::input, [&] { return platform_read_key_burst(burst.data(), burst.size()); });
+      // The first key ends the wait, an arrow's escape sequence being one
+      // key; the rest of its burst was typed ahead, for the reads.
       if (got.status == io_status::done) {
         const std::string_view keys(burst.data(), got.count);
-        typed_ahead.append(keys.substr(wait_ending_key_length(keys)));
+        typed_ahead.append(keys.substr(first_typed_key_length(keys)));
       }
       platform_end_key_wait();
     }

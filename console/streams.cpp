@@ -2,10 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 #include "console/streams.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
 #include "console/console.h"
+#include "console/keys.h"
+#include "console/line_editor.h"
 
 console_streams the_streams;
 
@@ -14,15 +17,52 @@ namespace {
 // Large enough that a script piped in whole costs a handful of reads.
 constexpr std::size_t read_chunk = std::size_t{64} * 1024;
 
+// The screen column after bytes are written from column on: back to 0
+// after a line end or a clear, along by a character, a tab stop or back by
+// a backspace. Only for terminals, whose keys the console edits itself.
+std::size_t column_after(std::size_t column, std::string_view bytes) {
+  constexpr std::size_t tab_width = 8;
+  while (!bytes.empty()) {
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 1;
+    if (byte == '\n' || byte == '\r') {
+      column = 0;
+    } else if (byte == '\t') {
+      column = (column / tab_width + 1) * tab_width;
+    } else if (byte == '\b') {
+      column -= column > 0 ? 1 : 0;
+    } else if (bytes[0] == escape_key) {
+      length = std::max<std::size_t>(1, first_key_length(bytes));
+      // The clears of this game home the cursor.
+      column = bytes[length - 1] == 'H' ? 0 : column;
+    } else if (byte >= 0x20 && (byte & 0xC0U) != 0x80) {
+      ++column;
+    }
+    bytes.remove_prefix(std::min(length, bytes.size()));
+  }
+  return column;
+}
+
+// Where the cursor is once everything written so far is on the screen.
+std::size_t output_column() {
+  const console_streams& s = streams();
+  return column_after(s.flushed_column, std::string_view(s.output.data(), s.output_used));
+}
+
 // Reads more input onto the end of the buffer; false at the end of input.
 bool refill_input() {
   console_streams& s = streams();
-  // The player must see the prompt before the read waits for an answer.
-  flush_output();
   if (s.input_pos > 0) {
     s.input.erase(0, s.input_pos);
     s.input_pos = 0;
   }
+  // At a terminal whose keys come raw, the answer is typed into the
+  // console's own line editor; the player sees the prompt as it waits.
+  if (platform_keys_come_raw()) {
+    return edit_line(output_column());
+  }
+  // The player must see the prompt before the read waits for an answer.
+  flush_output();
   const std::size_t old_size = s.input.size();
   s.input.resize(old_size + read_chunk);
   const io_attempt got =
@@ -42,6 +82,46 @@ void write_all(const char* bytes, std::size_t size) {
     }
     bytes += put.count;
     size -= put.count;
+  }
+}
+
+// In a locale whose character set is ISO-8859-1 or -15, the letters of the
+// texts (UTF-8 here) are written as that set's bytes: ä as E4, ö as F6. A
+// letter split between two writes is finished in the next.
+void write_in_latin1(const char* bytes, std::size_t size) {
+  static char pending_lead = '\0';
+  std::array<char, 4096> converted{};
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (pending_lead != '\0') {
+      const auto lead = static_cast<unsigned char>(pending_lead);
+      pending_lead = '\0';
+      if ((byte & 0xC0U) == 0x80) {
+        converted[used++] = static_cast<char>(((lead & 0x03U) << 6U) | (byte & 0x3FU));
+      } else {
+        converted[used++] = static_cast<char>(lead);
+        --i;  // this byte is looked at again, on its own
+      }
+    } else if (byte == 0xC2 || byte == 0xC3) {
+      pending_lead = bytes[i];
+    } else {
+      converted[used++] = bytes[i];
+    }
+    if (used == converted.size()) {
+      write_all(converted.data(), used);
+      used = 0;
+    }
+  }
+  write_all(converted.data(), used);
+}
+
+// Hands bytes to the platform, in the player's character set.
+void write_out(const char* bytes, std::size_t size) {
+  if (platform_uses_latin1()) {
+    write_in_latin1(bytes, size);
+  } else {
+    write_all(bytes, size);
   }
 }
 
@@ -84,7 +164,7 @@ void write_text(std::string_view text) {
   if (text.size() > s.output.size() - s.output_used) {
     flush_output();
     if (text.size() > s.output.size()) {
-      write_all(text.data(), text.size());
+      write_out(text.data(), text.size());
       return;
     }
   }
@@ -94,6 +174,9 @@ void write_text(std::string_view text) {
 
 void flush_output() {
   console_streams& s = streams();
-  write_all(s.output.data(), s.output_used);
+  if (platform_keys_come_raw()) {
+    s.flushed_column = output_column();
+  }
+  write_out(s.output.data(), s.output_used);
   s.output_used = 0;
 }

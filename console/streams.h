@@ -21,6 +21,9 @@ constexpr std::size_t output_capacity = std::size_t{64} * 1024;
 struct console_streams {
   std::string input;                           // bytes read but not yet taken
   std::size_t input_pos = 0;                   // the first byte not yet taken
+  std::string keys;                            // keys typed raw, not yet edited into a line
+  std::size_t keys_pos = 0;                    // the first key not yet edited
+  std::size_t flushed_column = 0;              // where the terminal's cursor was left, when keys come raw
   std::array<char, output_capacity> output{};  // written but not yet flushed
   std::size_t output_used = 0;
 };

@@ -256,6 +256,62 @@ TEST(read_amount, short_tokens_round_as_strtod_rounds_them) {
   EXPECT_EQ(differ, 0U);
 }
 
+// The line editor, on a terminal of raw keys: what each answer reads as,
+// and what the screen shows of its typing.
+struct editing_case {
+  std::string keys;
+  std::vector<int> choices;  // read in turn, up to the end of input
+  std::string shown;
+};
+
+TEST(line_editor, mends_answers_with_the_terminals_keys) {
+  const std::string erased = "\b \b";
+  const std::vector<editing_case> cases = {
+      {"12\x7f"
+       "3\r",
+       {13},
+       "12" + erased + "3\n"},
+      {"7\b\b5\r", {5}, "7" + erased + "5\n"},
+      {"9 99\x17\x17"
+       "4\r",
+       {4},
+       "9 99" + erased + erased + erased + erased + "4\n"},
+      {"1 2\x15"
+       "6\r",
+       {6},
+       "1 2" + erased + erased + erased + "6\n"},
+      {"ä\x7f"
+       "7\r",
+       {7},
+       "ä" + erased + "7\n"},
+      {"\t\x7f"
+       "2\r",
+       {2},
+       "\t\b\b\b\b\b\b\b\b2\n"},
+      {"\x1b[A\x1bOP\x1b[15~\x1bx8\r", {8}, "8\n"},
+      {"\x01\x7f"
+       "1\r",
+       {1},
+       "^A" + erased + erased + "1\n"},
+      {"3\x04", {3}, "3"},
+      {"\x04", {}, ""},
+      // The rest of a line is shown again at the read that takes it.
+      {"1 2\r3\n", {1, 2, 3}, "1 2\n2\n3\n"},
+      {std::string(4100, '1') + "\r", {0}, std::string(4095, '1') + "\a\a\a\a\a\n"},
+  };
+  for (const editing_case& c : cases) {
+    std::string output;
+    use_memory_platform(c.keys, &output, true);
+    std::vector<int> choices;
+    for (choice_read read = read_choice(); read.outcome != read_outcome::end_of_input; read = read_choice()) {
+      choices.push_back(read.value);
+    }
+    flush_output();
+    EXPECT_EQ(choices, c.choices) << testing::PrintToString(c.keys.substr(0, 40));
+    EXPECT_EQ(output, c.shown) << testing::PrintToString(c.keys.substr(0, 40));
+  }
+}
+
 // However long a token, its scale and its exponent together give its
 // value: neither may be cut short before they are added.
 TEST(read_amount, tokens_of_any_length_have_the_value_of_the_whole_token) {

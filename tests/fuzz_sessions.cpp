@@ -57,16 +57,20 @@ void check_step(const game_state& game, game_step step) {
 
 }  // namespace
 
+// Each input is played twice: piped, and typed at a terminal whose keys
+// come raw, through the line editor.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  use_memory_platform(std::string_view(reinterpret_cast<const char*>(data), size), nullptr);
-  watch_games(check_step);
-  // Each read takes at least one byte or meets the end of the input, and
-  // drives at most three steps: a game's start, a round's start and its
-  // answer.
-  steps = 0;
-  step_limit = 3 * (size + 1);
-  if (main_menu() != 0) {
-    broken("a session ended with a status other than 0");
+  for (const bool keys_raw : {false, true}) {
+    use_memory_platform(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, keys_raw);
+    watch_games(check_step);
+    // Each read or key wait takes at least one byte or meets the end of the
+    // input, and drives at most three steps: a game's start, a round's
+    // start and its answer.
+    steps = 0;
+    step_limit = 3 * (size + 1);
+    if (main_menu() != 0) {
+      broken("a session ended with a status other than 0");
+    }
   }
   return 0;
 }

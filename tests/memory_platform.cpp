@@ -33,16 +33,19 @@ void use_memory_platform(memory_streams streams) {
   console.input.clear();
   console.input.shrink_to_fit();
   console.input_pos = 0;
+  console.keys.clear();
+  console.keys_pos = 0;
+  console.flushed_column = 0;
   console.output_used = 0;
 }
 
-void use_memory_platform(std::string_view input, std::string* output) {
-  use_memory_platform(memory_streams{std::string(input), output, nullptr, nullptr});
+void use_memory_platform(std::string_view input, std::string* output, bool keys_raw) {
+  use_memory_platform(memory_streams{std::string(input), output, nullptr, nullptr, keys_raw});
 }
 
-bool platform_input_is_terminal() { return false; }
+bool platform_input_is_terminal() { return memory.keys_raw; }
 
-bool platform_output_is_terminal() { return false; }
+bool platform_output_is_terminal() { return memory.keys_raw; }
 
 void platform_start() {}
 
@@ -76,9 +79,21 @@ void platform_exit_with_error(std::string_view what, int /*error*/) {
   std::abort();
 }
 
-// Memory is never a terminal, so the console never waits for a key here.
-bool platform_begin_key_wait(std::string& /*typed_ahead*/) { give_up("a key wait on streams that are not terminals"); }
+// Only a terminal of raw keys waits for a key here; what was typed before
+// its prompt is whatever the console has already taken.
+bool platform_begin_key_wait(std::string& /*typed_ahead*/) {
+  if (!memory.keys_raw) {
+    give_up("a key wait on streams that are not terminals");
+  }
+  return true;
+}
 
-io_attempt platform_read_key_burst(char* /*buffer*/, std::size_t /*size*/) { give_up("a key read"); }
+io_attempt platform_read_key_burst(char* buffer, std::size_t size) { return platform_read_some(buffer, size); }
 
-void platform_end_key_wait() { give_up("the end of a key wait"); }
+void platform_end_key_wait() {}
+
+bool platform_keys_come_raw() { return memory.keys_raw; }
+
+editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
+
+bool platform_uses_latin1() { return false; }

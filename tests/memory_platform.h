@@ -17,11 +17,14 @@ struct memory_streams {
   io_attempt (*decide)(std::size_t available) = nullptr;
   // Told each time the console waits for a stream that would block.
   void (*waited)(stream which) = nullptr;
+  // Played as a terminal whose keys come raw: the console's line editor
+  // takes the input, and key waits take keys from it.
+  bool keys_raw = false;
 };
 
 // Starts a session on these streams, with the console's buffers empty.
 void use_memory_platform(memory_streams streams);
 
 // The plain case: input read as it is, output collected in *output (or
-// dropped when output is null).
-void use_memory_platform(std::string_view input, std::string* output);
+// dropped when output is null); keys_raw as above.
+void use_memory_platform(std::string_view input, std::string* output, bool keys_raw = false);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -55,6 +56,29 @@ terminal_game start_in_terminal(const terminal_options& options) {
     dup2(game.slave, STDERR_FILENO);
     close(game.master);
     close(game.slave);
+    if (options.erase != '\0') {
+      termios mode{};
+      tcgetattr(STDIN_FILENO, &mode);
+      mode.c_cc[VERASE] = static_cast<cc_t>(options.erase);
+      tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    }
+    if (options.errors != nullptr) {
+      const int errors = open(options.errors, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(errors, STDERR_FILENO);
+      close(errors);
+    }
+    if (options.hangup_blocked) {
+      sigset_t hangup;
+      sigemptyset(&hangup);
+      sigaddset(&hangup, SIGHUP);
+      sigprocmask(SIG_BLOCK, &hangup, nullptr);
+    }
+    if (options.locale != nullptr) {
+      setenv("LC_ALL", options.locale, 1);
+    }
+    if (options.locale_path != nullptr) {
+      setenv("LOCPATH", options.locale_path, 1);
+    }
     if (options.non_blocking) {
       fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     }

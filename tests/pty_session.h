@@ -18,8 +18,13 @@ struct terminal_game {
 };
 
 struct terminal_options {
-  const char* term = "xterm";  // TERM for the game, or nullptr for none
-  bool non_blocking = false;   // left in O_NONBLOCK mode, as some programs leave it
+  const char* term = "xterm";         // TERM for the game, or nullptr for none
+  bool non_blocking = false;          // left in O_NONBLOCK mode, as some programs leave it
+  char erase = '\0';                  // the terminal's erase key (stty erase), when not its default
+  const char* errors = nullptr;       // a file for the game's standard error, instead of the terminal
+  bool hangup_blocked = false;        // started with SIGHUP blocked, so that a hangup's EIO comes first
+  const char* locale = nullptr;       // LC_ALL for the game
+  const char* locale_path = nullptr;  // LOCPATH for the game
 };
 
 terminal_game start_in_terminal(const terminal_options& options = {});

@@ -13,101 +13,10 @@
 
 #include "tests/case_names.h"
 #include "tests/pty_session.h"
+#include "tests/terminal_fixture.h"
 #include "tests/test_seed.h"
 
 namespace {
-
-// xterm's own sequences, as the terminfo database gives them.
-const std::string enter = "\x1b[?1049h\x1b[22;0;0t";
-const std::string leave = "\x1b[?1049l\x1b[23;0;0t";
-const std::string clear = "\x1b[H\x1b[2J";
-const std::string menu =
-    "                Tolvi!\n\n\n\n"
-    "Mitä hauat?\n"
-    " 1.Pelata\n"
-    "  2.Inffoa\n"
-    "   3.Lopettaa\n";
-const std::string key_prompt = "Jatka painamalla mitä tahansa näppäintä . . . ";
-const std::string information_end = "Lisää inffoa löydät readmesta\n\n" + key_prompt;
-const std::string round_menu_end = "4.Lopetetaan.\n";
-
-// Long enough for a wait that wrongly ended to have drawn its next screen.
-constexpr int settle_ms = 300;
-
-bool is_normal_mode(const termios& mode) { return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0; }
-
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The fixture is a plain record of one game: its helpers and the game are
-// all public.
-struct in_terminal : testing::Test {
-  void TearDown() override { close_terminal(game); }
-
-  void restart(const terminal_options& options) {
-    close_terminal(game);
-    game = start_in_terminal(options);
-  }
-
-  // Opens the information screen from the main menu; returns where its key
-  // prompt ends on the screen, or npos if it never came.
-  std::size_t open_information(std::size_t from = 0) {
-    if (wait_for_text(game, menu, from) == std::string::npos) {
-      return std::string::npos;
-    }
-    type_keys(game, "2\r");
-    return wait_for_text(game, information_end, from);
-  }
-
-  // Starts a game and passes its intro; returns where the first round's
-  // menu ends.
-  std::size_t start_game() {
-    if (wait_for_text(game, menu) == std::string::npos) {
-      return std::string::npos;
-    }
-    type_keys(game, "1\r");
-    if (wait_for_text(game, "Istut nyt saunan lauteilla.\n\n" + key_prompt) == std::string::npos) {
-      return std::string::npos;
-    }
-    type_keys(game, " ");
-    return wait_for_text(game, round_menu_end);
-  }
-
-  void expect_clean_exit() {
-    const int status = wait_for_end(game);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
-    EXPECT_TRUE(ends_with(game.screen, leave));
-  }
-
-  // The signal must end the game by that signal, with the terminal back in
-  // its normal mode and on the shell's screen.
-  void expect_ended_by(int signal_number) {
-    const int status = wait_for_end(game);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal_number);
-    EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
-    EXPECT_TRUE(ends_with(game.screen, leave));
-  }
-
-  // Quits from the main menu, which must be on the screen after from.
-  void quit_from_menu(std::size_t from) {
-    ASSERT_NE(wait_for_text(game, menu, from), std::string::npos);
-    quit_at_menu(from);
-  }
-
-  // Quits from the main menu, known to be on the screen already.
-  void quit_at_menu(std::size_t from) {
-    type_keys(game, "3\r");
-    ASSERT_NE(wait_for_text(game, key_prompt, from), std::string::npos);
-    type_keys(game, "q");
-    expect_clean_exit();
-  }
-
-  terminal_game game = start_in_terminal();
-};
 
 TEST_F(in_terminal, main_menu_comes_cleared_on_a_screen_of_its_own) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
@@ -134,8 +43,10 @@ TEST_F(in_terminal, wait_takes_a_fresh_key_not_the_line_break_of_the_answer) {
   type_keys(game, "x");
   ASSERT_NE(wait_for_text(game, clear + menu, prompt_end), std::string::npos);
   // The key that ended the wait is not echoed: a line break, then the clear.
+  // The terminal stays in the game's mode: the menu's answer is typed into
+  // the game's own line editor.
   EXPECT_EQ(game.screen.substr(prompt_end, 1), "\n");
-  EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
+  EXPECT_TRUE(is_game_mode(terminal_mode(game)));
   quit_from_menu(prompt_end);
 }
 
@@ -325,7 +236,7 @@ TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
     // A screen drawn again after the continue may still be coming.
     for (int settled = 0; settled < 50 && !stays_quiet(game, 20); ++settled) {
     }
-    ASSERT_TRUE(is_normal_mode(terminal_mode(game))) << "round " << i;
+    ASSERT_TRUE(is_game_mode(terminal_mode(game))) << "round " << i;
   }
   // The menu is on the screen (perhaps drawn again before from).
   quit_at_menu(from);

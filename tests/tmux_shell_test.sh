@@ -3,8 +3,10 @@
 # SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # The game started from an interactive shell under tmux, as a player starts
 # it: it plays on the alternate screen, Ctrl-Z gives the shell its screen
-# back and fg brings the game's screen back as it was, and after the game
-# the shell's screen and scrollback are as they were.
+# back and fg brings the game's screen back as it was (a half-typed answer
+# too, and after a change of the window's size), bg leaves the shell's
+# terminal mode alone, and after the game the shell's screen and scrollback
+# are as they were.
 set -euo pipefail
 binary=$1
 socket="tolvi-shell-test-$$"
@@ -74,7 +76,56 @@ sleep 0.3
 }
 tmux_ send-keys -t shell x
 screen_shows "   3.Lopettaa"
-tmux_ send-keys -t shell 3 Enter
+
+# A half-typed answer is on the screen drawn again after Ctrl-Z and fg, and
+# after a change of the window's size.
+tmux_ send-keys -t shell 1 2
+screen_is_stable() {
+  local i
+  for i in $(seq 50); do
+    [ "$(tmux_ capture-pane -p -t shell)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "the screen is not the one expected:" >&2
+  tmux_ capture-pane -p -t shell >&2
+  return 1
+}
+for i in $(seq 50); do
+  tmux_ capture-pane -p -t shell | grep -qx 12 && break
+  sleep 0.1
+done
+menu_screen=$(tmux_ capture-pane -p -t shell)
+tmux_ send-keys -t shell C-z
+expect_pane alternate_on 0
+tmux_ send-keys -t shell fg Enter
+expect_pane alternate_on 1
+screen_is_stable "$menu_screen"
+tmux_ resize-window -t shell -x 70 -y 22
+sleep 0.3
+screen_is_stable "$menu_screen"
+tmux_ resize-window -t shell -x 80 -y 24
+sleep 0.3
+screen_is_stable "$menu_screen"
+# Ctrl-U takes it back; the menu's answer is then 3.
+tmux_ send-keys -t shell C-u 3 Enter
+screen_shows "Jatka painamalla"
+
+# Ctrl-Z at that key wait, then bg: the game in the background leaves the
+# shell's terminal mode alone, so a command line is echoed once, by the
+# shell.
+tmux_ send-keys -t shell C-z
+expect_pane alternate_on 0
+tmux_ send-keys -t shell bg Enter
+sleep 0.5
+tmux_ send-keys -t shell 'echo once' Enter
+screen_shows "once"
+if ! tmux_ capture-pane -p -t shell | grep -qx '\$ echo once'; then
+  echo "the command line was not echoed once:" >&2
+  tmux_ capture-pane -p -t shell >&2
+  exit 1
+fi
+tmux_ send-keys -t shell fg Enter
+expect_pane alternate_on 1
 screen_shows "Jatka painamalla"
 tmux_ send-keys -t shell x
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The game on a page: a terminal of 80 by 24 that behaves as the game does
-// in a Linux terminal. Answers are edited on their line and sent with
-// Enter; a key wait takes one fresh key; when the game ends, a key starts a
-// new run.
+// in a Linux terminal, the same line editor taking the same keys; a key
+// wait takes one fresh key; when the game ends, a key starts a new run.
 'use strict';
 
 const encoder = new TextEncoder();
@@ -23,100 +22,75 @@ document.getElementById('terminal').addEventListener('click', () => terminal.foc
 
 const status = document.getElementById('status');
 
-// The terminal's line discipline, as a Linux terminal's canonical mode:
-// typed keys are echoed and edited on the line, and Enter hands the line
-// to the reads; during a key wait the next key goes to the wait alone.
-const line = {
-  editing: [],       // the characters of the line being typed
-  lines: [],         // finished lines (and what a wait left), not yet read
-  ended: false,      // Ctrl-D on an empty line
-  waiting: null,     // the read waiting for a line
-  keyWaiting: null,  // the key wait waiting for a key
+// The keys as typed, for the game's own line editor: it echoes them, mends
+// the line with Backspace, Ctrl-U and Ctrl-W, and hands it over with
+// Enter, as in a Linux terminal. A paste is kept whole, however long.
+const keys = {
+  queue: [],       // what was typed and not yet taken, in pieces
+  waiting: null,   // a read or a key wait waiting for a key
   running: false,
 };
 
-function wakeReader() {
-  if (line.waiting && (line.lines.length > 0 || line.ended)) {
-    const wake = line.waiting;
-    line.waiting = null;
+function typed(bytes) {
+  keys.queue.push(bytes);
+  if (keys.waiting) {
+    const wake = keys.waiting;
+    keys.waiting = null;
     wake();
   }
 }
 
-function typeCharacters(data) {
-  // An arrow or a function key means nothing on an answer's line.
-  if (data.startsWith('\x1b')) return;
-  for (const character of data) {
-    if (character === '\r') {
-      terminal.write('\r\n');
-      line.lines.push(encoder.encode(line.editing.join('') + '\n'));
-      line.editing = [];
-    } else if (character === '\x7f' || character === '\b') {
-      if (line.editing.length > 0) {
-        line.editing.pop();
-        terminal.write('\b \b');
-      }
-    } else if (character === '\x04') {
-      if (line.editing.length === 0) line.ended = true;
-    } else if (character >= ' ' || character === '\t') {
-      line.editing.push(character);
-      terminal.write(character);
-    }
-  }
-  wakeReader();
-}
-
 terminal.onData((data) => {
-  if (!line.running) {
+  if (!keys.running) {
     startRun();
     return;
   }
-  if (line.keyWaiting) {
-    const wake = line.keyWaiting;
-    line.keyWaiting = null;
-    wake(encoder.encode(data));
-    return;
-  }
-  typeCharacters(data);
+  typed(encoder.encode(data));
 });
 
-// Takes up to size bytes of the finished lines.
-function takeFromLines(size) {
-  const first = line.lines[0];
+// Text that comes without a key press (dictation, an emoji or character
+// picker) is typed text too. xterm.js takes the text of a key press itself,
+// but in screen-reader mode no text that comes alone.
+let keyPressed = false;
+terminal.textarea.addEventListener('keydown', () => { keyPressed = true; }, true);
+terminal.textarea.addEventListener('keyup', () => { keyPressed = false; }, true);
+terminal.textarea.addEventListener('input', (event) => {
+  if (event.inputType === 'insertText' && event.data && !keyPressed && keys.running) {
+    typed(encoder.encode(event.data));
+  }
+  keyPressed = false;
+});
+
+// Takes up to size bytes of what was typed.
+function take(size) {
+  const first = keys.queue[0];
   if (first.length <= size) {
-    line.lines.shift();
+    keys.queue.shift();
     return first;
   }
-  line.lines[0] = first.subarray(size);
+  keys.queue[0] = first.subarray(size);
   return first.subarray(0, size);
+}
+
+async function nextKeys(size) {
+  while (keys.queue.length === 0) {
+    await new Promise((resolve) => { keys.waiting = resolve; });
+  }
+  return take(size);
 }
 
 const host = {
   inputIsTerminal: () => true,
   outputIsTerminal: () => true,
-  async read(size) {
-    while (line.lines.length === 0 && !line.ended) {
-      await new Promise((resolve) => { line.waiting = resolve; });
-    }
-    if (line.lines.length === 0) return new Uint8Array(0);
-    return takeFromLines(size);
-  },
+  read: nextKeys,
   async write(bytes) {
     await new Promise((resolve) => terminal.write(bytes, resolve));
     return bytes.length;
   },
-  // At a key wait, what was typed goes to the reads that follow, as a
-  // terminal leaving its line mode hands over the line being typed.
-  takeTyped(size) {
-    if (line.editing.length > 0) {
-      line.lines.push(encoder.encode(line.editing.join('')));
-      line.editing = [];
-    }
-    return line.lines.length > 0 ? takeFromLines(size) : new Uint8Array(0);
-  },
-  waitForKey: (size) => new Promise((resolve) => {
-    line.keyWaiting = (bytes) => resolve(bytes.subarray(0, size));
-  }),
+  // What was typed before a key wait, for the reads after it.
+  takeTyped: (size) => (keys.queue.length > 0 ? take(size) : new Uint8Array(0)),
+  // The keys that end a wait; what does not fit stays for the reads.
+  waitForKey: nextKeys,
   // Ends the run, saying why.
   fail(message) {
     terminal.write('\r\n' + message + '\r\n');
@@ -126,16 +100,14 @@ const host = {
 };
 
 function ended() {
-  line.running = false;
+  keys.running = false;
   status.textContent = 'Peli on päättynyt. Aloita uusi painamalla mitä tahansa näppäintä.';
   terminal.write('\r\n\r\nPeli on päättynyt. Aloita uusi painamalla mitä tahansa näppäintä.');
 }
 
 function startRun() {
-  line.editing = [];
-  line.lines = [];
-  line.ended = false;
-  line.running = true;
+  keys.queue = [];
+  keys.running = true;
   status.textContent = '';
   terminal.reset();
   terminal.focus();

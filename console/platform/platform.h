@@ -43,9 +43,33 @@ void platform_wait_until_ready(stream which);
 // 0), and ends the process with status 1.
 [[noreturn]] void platform_exit_with_error(std::string_view what, int error);
 
-// Puts the input terminal in its key mode (no echo, no line editing) and
-// appends to typed_ahead what had been typed before, so the reads still get
-// it. False when the terminal cannot wait for a key; then nothing changed.
+// Whether the player's keys come raw, one by one as typed, for the
+// console's own line editor: the terminal's line editing and echo are off
+// for the whole run. False when the terminal (or pipe) hands over lines.
+bool platform_keys_come_raw();
+
+// The terminal's own editing keys (stty's erase, kill, werase and eof),
+// which the line editor honours; '\0' for one switched off.
+struct editing_keys {
+  char erase;
+  char kill;
+  char word_erase;
+  char end_of_input;
+};
+editing_keys platform_editing_keys();
+
+// Whether the player's character set has a byte a character (ISO-8859-1
+// or -15) rather than UTF-8.
+bool platform_uses_latin1();
+
+// At most this much typed ahead is taken from the terminal at a key wait;
+// under a flood of keys the rest waits with the terminal.
+constexpr std::size_t typed_ahead_limit = std::size_t{8} * 1024;
+
+// Puts the input terminal in its key mode (no echo, no line editing), if
+// its keys do not come raw already, and appends to typed_ahead what had
+// been typed before (up to typed_ahead_limit), so the reads still get it.
+// False when the terminal cannot wait for a key; then nothing changed.
 bool platform_begin_key_wait(std::string& typed_ahead);
 
 // One attempt to read the key press that ends the wait, with whatever

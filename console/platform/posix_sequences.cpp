@@ -40,24 +40,40 @@ std::string capability(const char* name) {
 }  // namespace
 #endif
 
-terminal_sequences sequences_for_terminal() {
-#if TOLVI_HAS_TERMINFO
-  int error = 0;
-  if (std::getenv("TERM") == nullptr || setupterm(nullptr, STDOUT_FILENO, &error) != 0) {
-    return {};
-  }
-  return {capability("clear"), capability("smcup"), capability("rmcup")};
-#else
-  const char* name = std::getenv("TERM");
-  const std::string_view term = name == nullptr ? "" : name;
-  for (const std::string_view family : {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty", "wezterm"}) {
+namespace {
+
+// Terminals that speak as xterm does, known by name where terminfo has not
+// got them.
+terminal_sequences xterm() { return {"\x1b[H\x1b[2J", "\x1b[?1049h", "\x1b[?1049l"}; }
+
+terminal_sequences known_by_name(std::string_view term) {
+  for (const std::string_view family :
+       {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty", "wezterm", "st-"}) {
     if (term.starts_with(family)) {
-      return {"\x1b[H\x1b[2J", "\x1b[?1049h", "\x1b[?1049l"};
+      return xterm();
     }
+  }
+  if (term == "st") {
+    return xterm();
   }
   if (term == "linux" || term.starts_with("vt1") || term.starts_with("vt2")) {
     return {"\x1b[H\x1b[J", "", ""};
   }
   return {};
+}
+
+}  // namespace
+
+terminal_sequences sequences_for_terminal() {
+  const char* name = std::getenv("TERM");
+  if (name == nullptr) {
+    return {};
+  }
+#if TOLVI_HAS_TERMINFO
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
+    return {capability("clear"), capability("smcup"), capability("rmcup")};
+  }
 #endif
+  return known_by_name(name);
 }

@@ -13,12 +13,10 @@ struct terminal_sequences {
   std::string leave;  // back to the shell's screen
 };
 
-// For the terminal that TERM names, from the terminfo database, or from a
-// table of xterm-like terminals in a build without terminfo. A sequence the
-// terminal has not got is empty; an unknown terminal, TERM=dumb and no TERM
-// at all have none.
+// For the terminal that TERM names, from the terminfo database; where the
+// database does not know the name (or the build has none), xterm's own for
+// the terminals that speak as xterm does: any xterm-*, xterm-kitty,
+// xterm-ghostty, alacritty, foot, wezterm, st and st-*, screen, tmux and
+// rxvt. A sequence the terminal has not got is empty; an unknown terminal,
+// TERM=dumb and no TERM at all have none.
 terminal_sequences sequences_for_terminal();
-
-// A terminal that cannot clear starts each screen after a blank line, as a
-// teletype would.
-constexpr std::string_view teletype_clear = "\n";

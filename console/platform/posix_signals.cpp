@@ -9,23 +9,31 @@
 // - Every handled signal is handled for the whole run, and each handler
 //   runs with all the others blocked, so handlers never interleave.
 // - A handler touches only what is set before the handlers are installed
-//   and never changed after (the modes, the sequences) and the three
-//   sig_atomic_t flags; it calls only tcsetattr, write, sigaction,
-//   sigprocmask and raise, which are async-signal-safe.
+//   and never changed after (the modes, the sequences) and the
+//   sig_atomic_t flags; it calls only tcgetpgrp, getpgrp, tcsetattr, fcntl,
+//   write, clock_gettime, nanosleep, sigaction, sigprocmask and raise,
+//   which are async-signal-safe.
+// - A handler changes the terminal only while the game is in the
+//   foreground: from the background (after Ctrl-Z and bg) the terminal's
+//   mode and screen are the shell's. Its writes wait a quarter of a second
+//   at most, so output stopped with Ctrl-S cannot hold off the game's end.
 // - The game changes those flags and the terminal's mode or screen only
 //   with the handled signals blocked (without_signals), so a handler sees
 //   each change done or not begun, never half of it.
 // - A terminating signal gives the terminal back and then ends the process
 //   by the same signal, so the exit status says which one it was.
 // - A stopping signal gives the terminal back and stops; once continued, it
-//   only sets a flag. The game itself takes the terminal back and redraws
-//   at its next read or write, where allocating and long writes are safe.
+//   only sets a flag, as a change of the window's size does. The game
+//   itself takes the terminal back and redraws at its next read or write,
+//   where allocating and long writes are safe.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "console/platform/posix_state.h"
 
@@ -47,12 +55,57 @@ void write_plainly(std::string_view bytes) {
   }
 }
 
+namespace {
+
+bool in_the_foreground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+long milliseconds_since(const timespec& start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  constexpr long per_second = 1000;
+  constexpr long nanoseconds_per_millisecond = 1000000;
+  return (now.tv_sec - start.tv_sec) * per_second + (now.tv_nsec - start.tv_nsec) / nanoseconds_per_millisecond;
+}
+
+// Writes what it can within a quarter of a second: output stopped with
+// Ctrl-S would hold a plain write for ever.
+void write_briefly(std::string_view bytes) {
+  constexpr long patience_ms = 250;
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  const bool made_non_blocking =
+      flags != -1 && (flags & O_NONBLOCK) == 0 && fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (!bytes.empty()) {
+    const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    } else if (put < 0 && (errno == EAGAIN || errno == EINTR) && milliseconds_since(start) < patience_ms) {
+      const timespec pause{0, 5000000};
+      nanosleep(&pause, nullptr);
+    } else {
+      break;
+    }
+  }
+  if (made_non_blocking) {
+    fcntl(STDOUT_FILENO, F_SETFL, flags);
+  }
+}
+
+}  // namespace
+
 void give_terminal_back() {
-  if (the_terminal.in_key_mode != 0) {
+  if (!in_the_foreground()) {
+    return;
+  }
+  if (the_terminal.in_game_mode != 0) {
     tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.normal_mode);
   }
   if (the_terminal.on_alternate_screen != 0) {
-    write_plainly(the_terminal.sequences.leave);
+    write_briefly(the_terminal.sequences.leave);
   }
 }
 
@@ -111,11 +164,14 @@ extern "C" void give_back_and_stop(int signal_number) {
 
 extern "C" void note_continued(int /*signal_number*/) { the_terminal.continued = 1; }
 
+extern "C" void note_resized(int /*signal_number*/) { the_terminal.resized = 1; }
+
 void handle(int signal_number, void (*handler)(int), int flags) {
   struct sigaction previous {};
   sigaction(signal_number, nullptr, &previous);
   // A signal the program was started to ignore stays ignored.
   if (previous.sa_handler == SIG_IGN) {
+    the_terminal.hangup_ignored = the_terminal.hangup_ignored || signal_number == SIGHUP;
     return;
   }
   struct sigaction action {};
@@ -143,6 +199,7 @@ void for_each_handled_signal(visitor visit) {
     visit(signal_number, give_back_and_stop, 0);
   }
   visit(SIGCONT, note_continued, 0);
+  visit(SIGWINCH, note_resized, 0);
 }
 
 }  // namespace
@@ -155,24 +212,26 @@ void install_signal_handlers() {
   for_each_handled_signal(handle);
 }
 
-// ===== Stopped and continued: the screen drawn again =====
+// ===== Stopped, continued, resized: the screen drawn again =====
 
-void take_terminal_back_if_continued() {
-  if (the_terminal.continued == 0) {
+void redraw_if_needed() {
+  if (the_terminal.continued == 0 && the_terminal.resized == 0) {
     return;
   }
   // Continued in the background (bg): the terminal is the shell's until the
   // game is brought back to the foreground, which stops and continues it.
-  const pid_t foreground = tcgetpgrp(isatty(STDOUT_FILENO) == 1 ? STDOUT_FILENO : STDIN_FILENO);
-  if (foreground != -1 && foreground != getpgrp()) {
+  if (!in_the_foreground()) {
     return;
   }
-  without_signals([] {
+  bool was_stopped = false;
+  without_signals([&] {
+    was_stopped = the_terminal.continued != 0;
     the_terminal.continued = 0;
-    if (the_terminal.in_key_mode != 0) {
-      tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.key_mode);
+    the_terminal.resized = 0;
+    if (was_stopped && the_terminal.in_game_mode != 0) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.game_mode);
     }
-    if (the_terminal.wants_alternate_screen) {
+    if (was_stopped && the_terminal.wants_alternate_screen) {
       write_plainly(the_terminal.sequences.enter);
       the_terminal.on_alternate_screen = 1;
     }
@@ -180,7 +239,27 @@ void take_terminal_back_if_continued() {
   if (!the_terminal.sequences.clear.empty()) {
     write_plainly(the_terminal.sequences.clear);
     write_plainly(the_terminal.screen_memory);
+  } else if (was_stopped) {
+    // A teletype cannot clear: the screen again, after a blank line.
+    write_plainly("\n");
+    write_plainly(the_terminal.screen_memory);
   }
+}
+
+void end_by_hangup() {
+  if (the_terminal.hangup_ignored) {
+    return;
+  }
+  struct sigaction hang_up {};
+  hang_up.sa_handler = SIG_DFL;
+  sigemptyset(&hang_up.sa_mask);
+  sigaction(SIGHUP, &hang_up, nullptr);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  (void)raise(SIGHUP);
+  _exit(1);  // not reached: SIGHUP ends the process
 }
 
 namespace {
@@ -191,12 +270,19 @@ constexpr std::size_t screen_memory_limit = std::size_t{256} * 1024;
 
 }  // namespace
 
-void remember_on_screen(std::string_view written) {
+void remember_on_screen(std::string_view written, bool cleared) {
+  std::string& memory = the_terminal.screen_memory;
+  if (cleared) {
+    memory.clear();
+  }
   const std::string& clear = the_terminal.sequences.clear;
   if (clear.empty()) {
+    memory.append(written);
+    if (memory.size() > screen_memory_limit) {
+      memory.erase(0, memory.size() - screen_memory_limit);
+    }
     return;
   }
-  std::string& memory = the_terminal.screen_memory;
   // A clear split between two writes is missed, which costs only memory:
   // drawing the bytes again clears again.
   const std::size_t kept = memory.size();

@@ -15,17 +15,20 @@
 
 struct posix_terminal {
   // Set once at the start, before any handler is installed; only read after.
-  terminal_sequences sequences;
+  terminal_sequences sequences;  // no clear: a teletype
   termios normal_mode{};
-  termios key_mode{};
+  termios game_mode{};                  // no line editing, no echo; the keys' signals kept
   bool have_modes = false;              // the input is a terminal whose mode could be read
+  bool keys_raw = false;                // in game mode for the whole run, for the line editor
   bool wants_alternate_screen = false;  // the game draws on a screen of its own
+  bool hangup_ignored = false;          // started to ignore SIGHUP (nohup)
   sigset_t handled_signals{};
 
   // Read by the handlers; changed only with the handled signals blocked.
   volatile sig_atomic_t on_alternate_screen = 0;
-  volatile sig_atomic_t in_key_mode = 0;
+  volatile sig_atomic_t in_game_mode = 0;
   volatile sig_atomic_t continued = 0;  // set when the process was stopped and has gone on
+  volatile sig_atomic_t resized = 0;    // set when the window changed its size
 
   // What is on the game's screen: the bytes written since the last clear,
   // drawn again when the game is continued. Never touched by a handler.
@@ -49,16 +52,23 @@ void without_signals(change make_change) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// The player's normal mode and shell screen. Safe in a signal handler.
+// The player's normal mode and shell screen, when the game is in the
+// foreground. Safe in a signal handler; its writes wait a moment at most.
 void give_terminal_back();
 
-// Writes all of it to the output, for the handlers and for redrawing: no
-// allocating, no errors to report (the streams report their own).
+// Writes all of it to the output, for redrawing: no allocating, no errors
+// to report (the streams report their own).
 void write_plainly(std::string_view bytes);
 
-// After Ctrl-Z and fg: the alternate screen, the key mode if a wait is still
-// going on, and the screen as it was. Called before every attempt.
-void take_terminal_back_if_continued();
+// After Ctrl-Z and fg: the alternate screen, the game mode, and the screen
+// as it was; after a change of the window's size, the screen drawn anew.
+// Called before every attempt, in the foreground only.
+void redraw_if_needed();
 
-// Keeps what the screen shows, for drawing it again.
-void remember_on_screen(std::string_view written);
+// Keeps what the screen shows, for drawing it again: everything written
+// since the last clear. cleared says a clear was written just before.
+void remember_on_screen(std::string_view written, bool cleared);
+
+// The terminal is gone: the game ends as SIGHUP ends it, unless it was
+// started to ignore that signal; then this returns.
+void end_by_hangup();

@@ -4,6 +4,7 @@
 // the game calls. The terminal's own sequences for the clear and the
 // alternate screen, termios for the key wait, and plain read and write for
 // the streams. What the signal handlers do is in posix_signals.cpp.
+#include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
+#include "console/keys.h"
 #include "console/platform/platform.h"
 #include "console/platform/posix_state.h"
 
@@ -21,7 +24,12 @@ namespace {
 
 // ===== Attempts =====
 
-io_attempt attempt(ssize_t result) {
+// A terminal that answers EIO has hung up (its window was closed): that
+// ends the game as the hangup's signal would, even if the signal is late.
+io_attempt attempt(ssize_t result, bool terminal) {
+  if (result < 0 && errno == EIO && terminal) {
+    end_by_hangup();
+  }
   if (result >= 0) {
     return {io_status::done, static_cast<std::size_t>(result), 0};
   }
@@ -40,8 +48,38 @@ bool input_ready(int timeout_ms) {
 }
 
 // An arrow or a function key sends an escape sequence; its bytes arrive
-// together, so what follows the first byte within a moment is the same key.
+// together, so what follows within a moment completes the same key.
 constexpr int same_key_ms = 30;
+
+// Whether the bytes end in the middle of a key: an escape sequence or a
+// character not yet whole.
+bool ends_inside_a_key(std::string_view keys) {
+  constexpr std::size_t longest_key = 32;
+  const std::size_t from = keys.size() > longest_key ? keys.size() - longest_key : 0;
+  // Keys from an escape near the end, or from the last character's lead.
+  const std::size_t escape = keys.rfind(escape_key);
+  std::size_t at = keys.size();
+  if (escape != std::string_view::npos && escape >= from) {
+    at = escape;
+  } else {
+    while (at > from && (static_cast<unsigned char>(keys[at - 1]) & 0xC0U) == 0x80) {
+      --at;
+    }
+    at = at > from ? at - 1 : from;
+  }
+  while (at < keys.size()) {
+    const std::size_t length = first_key_length(keys.substr(at), platform_uses_latin1());
+    if (length == 0) {
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+// The clear of a terminal that has none, as the console writes it: the
+// back-end writes a line end in its place and knows the screen begins.
+constexpr char teletype_clear_mark = '\f';
 
 }  // namespace
 
@@ -67,12 +105,22 @@ void platform_start() {
   }
   t.have_modes = platform_input_is_terminal() && tcgetattr(STDIN_FILENO, &t.normal_mode) == 0;
   if (t.have_modes) {
-    t.key_mode = t.normal_mode;
-    t.key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    t.key_mode.c_cc[VMIN] = 1;
-    t.key_mode.c_cc[VTIME] = 0;
+    // Keys one by one and unechoed; Ctrl-C, Ctrl-\ and Ctrl-Z still signal.
+    t.game_mode = t.normal_mode;
+    t.game_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    t.game_mode.c_cc[VMIN] = 1;
+    t.game_mode.c_cc[VTIME] = 0;
   }
   install_signal_handlers();
+  // Played at the terminal, the game edits its answers itself, in game mode
+  // for the whole run; with its output elsewhere, the terminal's own lines
+  // serve.
+  if (t.have_modes && platform_output_is_terminal()) {
+    without_signals([] {
+      the_terminal.keys_raw = tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.game_mode) == 0;
+      the_terminal.in_game_mode = the_terminal.keys_raw ? 1 : 0;
+    });
+  }
   // A game played at the terminal draws on a screen of its own; with its
   // input from elsewhere, its screens stay in the terminal's history.
   t.wants_alternate_screen = platform_input_is_terminal() && !t.sequences.enter.empty();
@@ -87,9 +135,30 @@ void platform_start() {
 void platform_finish() {
   without_signals([] {
     give_terminal_back();
-    the_terminal.in_key_mode = 0;
+    the_terminal.in_game_mode = 0;
     the_terminal.on_alternate_screen = 0;
   });
+}
+
+bool platform_keys_come_raw() { return the_terminal.keys_raw; }
+
+editing_keys platform_editing_keys() {
+  const auto& keys = the_terminal.normal_mode.c_cc;
+  const auto key = [](cc_t setting) { return setting == _POSIX_VDISABLE ? '\0' : static_cast<char>(setting); };
+  return {key(keys[VERASE]), key(keys[VKILL]), key(keys[VWERASE]), key(keys[VEOF])};
+}
+
+bool platform_uses_latin1() {
+  static const bool latin1 = [] {
+    // Only the character set is asked of the locale; numbers are read and
+    // written as in the C locale whatever it says.
+    const char* set = std::setlocale(LC_CTYPE, "") != nullptr ? nl_langinfo(CODESET) : "";
+    const std::string_view name = set != nullptr ? set : "";
+    const bool single_byte = name == "ISO-8859-1" || name == "ISO-8859-15";
+    (void)std::setlocale(LC_CTYPE, "C");
+    return single_byte;
+  }();
+  return latin1;
 }
 
 void platform_exit_with_error(std::string_view what, int error) {
@@ -109,19 +178,51 @@ void platform_exit_with_error(std::string_view what, int error) {
 
 std::string_view platform_clear_sequence() {
   const std::string& clear = the_terminal.sequences.clear;
-  return clear.empty() ? teletype_clear : std::string_view(clear);
+  return clear.empty() ? std::string_view(&teletype_clear_mark, 1) : std::string_view(clear);
 }
 
 io_attempt platform_read_some(char* buffer, std::size_t size) {
-  take_terminal_back_if_continued();
-  return attempt(read(STDIN_FILENO, buffer, size));
+  redraw_if_needed();
+  io_attempt got = attempt(read(STDIN_FILENO, buffer, size), platform_input_is_terminal());
+  if (the_terminal.in_game_mode == 0 || got.status != io_status::done) {
+    return got;
+  }
+  // In game mode a read waits for a key: nothing at all means the terminal
+  // has hung up.
+  if (got.count == 0) {
+    end_by_hangup();
+    return got;
+  }
+  // A key is handed over whole: the rest of an escape sequence is on its
+  // way.
+  while (got.count < size && ends_inside_a_key(std::string_view(buffer, got.count)) && input_ready(same_key_ms)) {
+    const ssize_t more = read(STDIN_FILENO, buffer + got.count, size - got.count);
+    if (more <= 0) {
+      break;
+    }
+    got.count += static_cast<std::size_t>(more);
+  }
+  return got;
 }
 
 io_attempt platform_write_some(const char* bytes, std::size_t size) {
-  take_terminal_back_if_continued();
-  const io_attempt put = attempt(write(STDOUT_FILENO, bytes, size));
-  if (put.status == io_status::done && platform_output_is_terminal()) {
-    remember_on_screen(std::string_view(bytes, put.count));
+  redraw_if_needed();
+  const bool terminal = platform_output_is_terminal();
+  // A teletype's clear is a line end, after which its screen begins.
+  const bool teletype = terminal && the_terminal.sequences.clear.empty();
+  if (teletype && size > 0 && bytes[0] == teletype_clear_mark) {
+    const io_attempt put = attempt(write(STDOUT_FILENO, "\n", 1), terminal);
+    if (put.status == io_status::done && put.count == 1) {
+      remember_on_screen({}, true);
+    }
+    return put;
+  }
+  if (teletype) {
+    size = std::min(size, static_cast<std::size_t>(std::find(bytes, bytes + size, teletype_clear_mark) - bytes));
+  }
+  const io_attempt put = attempt(write(STDOUT_FILENO, bytes, size), terminal);
+  if (put.status == io_status::done && terminal) {
+    remember_on_screen(std::string_view(bytes, put.count), false);
   }
   return put;
 }
@@ -137,16 +238,18 @@ void platform_wait_until_ready(stream which) {
 // ===== The key wait =====
 
 bool platform_begin_key_wait(std::string& typed_ahead) {
-  bool switched = false;
-  without_signals([&] {
-    switched = the_terminal.have_modes && tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.key_mode) == 0;
-    the_terminal.in_key_mode = switched ? 1 : 0;
-  });
-  if (!switched) {
-    return false;
+  if (!the_terminal.keys_raw) {
+    bool switched = false;
+    without_signals([&] {
+      switched = the_terminal.have_modes && tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.game_mode) == 0;
+      the_terminal.in_game_mode = switched ? 1 : 0;
+    });
+    if (!switched) {
+      return false;
+    }
   }
   std::array<char, 256> bytes{};
-  while (input_ready(0)) {
+  while (typed_ahead.size() < typed_ahead_limit && input_ready(0)) {
     const io_attempt got = platform_read_some(bytes.data(), bytes.size());
     if (got.status == io_status::interrupted) {
       continue;
@@ -159,23 +262,14 @@ bool platform_begin_key_wait(std::string& typed_ahead) {
   return true;
 }
 
-io_attempt platform_read_key_burst(char* buffer, std::size_t size) {
-  io_attempt got = platform_read_some(buffer, size);
-  if (got.status == io_status::done && got.count > 0 && buffer[0] == '\x1b') {
-    while (got.count < size && input_ready(same_key_ms)) {
-      const io_attempt more = platform_read_some(buffer + got.count, size - got.count);
-      if (more.status != io_status::done || more.count == 0) {
-        break;
-      }
-      got.count += more.count;
-    }
-  }
-  return got;
-}
+io_attempt platform_read_key_burst(char* buffer, std::size_t size) { return platform_read_some(buffer, size); }
 
 void platform_end_key_wait() {
+  if (the_terminal.keys_raw) {
+    return;
+  }
   without_signals([] {
     tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.normal_mode);
-    the_terminal.in_key_mode = 0;
+    the_terminal.in_game_mode = 0;
   });
 }

@@ -106,3 +106,11 @@ io_attempt platform_read_key_burst(char* buffer, std::size_t size) {
 
 // The page's terminal has no modes of its own to go back to.
 void platform_end_key_wait() {}
+
+// The page hands over its keys as typed, for the line editor.
+bool platform_keys_come_raw() { return platform_input_is_terminal() && platform_output_is_terminal(); }
+
+// A Linux terminal's: Backspace, Ctrl-U, Ctrl-W, Ctrl-D.
+editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
+
+bool platform_uses_latin1() { return false; }

@@ -262,3 +262,10 @@ void platform_end_key_wait() {
   SetConsoleMode(input_handle(), saved_mode.load());
   in_key_wait = false;
 }
+
+// The console edits its own lines, and shows what was typed ahead in them.
+bool platform_keys_come_raw() { return false; }
+
+editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
+
+bool platform_uses_latin1() { return false; }

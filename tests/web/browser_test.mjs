@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The page played as a person plays it, by key presses in a real browser:
-// node tests/web/browser_test.mjs build/web/site
+// The page played as a person plays it, by key presses in a real browser,
+// and beside the native game in tmux, key for key:
+// node tests/web/browser_test.mjs build/web/site [NATIVE_BINARY]
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 
 import { openBrowser, screen, serve, waitForText } from './page.mjs';
 
 const site = process.argv[2];
+const nativeBinary = process.argv[3];
 const prompt = 'Jatka painamalla mitä tahansa näppäintä . . .';
 let server;
 let chromium;
@@ -105,6 +108,105 @@ test('a game: a throw of 0.4 litres, an event, a pass, a swim, too much steam an
   assert.ok(rows.some((row) => /^Sait -?\d+ pistettä$/.test(row)));
   await page.keyboard.press('x');
   await waitForText(page, '3.Lopettaa');
+});
+
+// Waits until one row is exactly the text.
+async function waitForRow(index, text) {
+  for (let tries = 0; tries < 400; ++tries) {
+    const rows = await screen(page);
+    if (rows[index] === text) return rows;
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  throw new Error(`row ${index} never became "${text}":\n${(await screen(page)).join('\n')}`);
+}
+
+async function pressWith(modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+test('answers are mended with Backspace, Ctrl-U and Ctrl-W', async () => {
+  await waitForText(page, '3.Lopettaa');
+  await page.keyboard.type('9 99');
+  await waitForText(page, '9 99');
+  await pressWith('Control', 'w');
+  await waitForRow(8, '9');
+  await pressWith('Control', 'u');
+  await waitForRow(8, '');
+  await page.keyboard.type('12');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await answer('2');
+  const rows = await waitForText(page, 'Lisää inffoa löydät readmesta');
+  assert.equal(rows[0], 'Tolvi! sai alkunsa saunan lauteilla');
+  await page.keyboard.press('x');
+  await waitForText(page, '3.Lopettaa');
+});
+
+test('text that comes without a key press is typed too, once', async () => {
+  await page.evaluate(() => {
+    const input = document.querySelector('.xterm-helper-textarea');
+    input.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '2', bubbles: true }));
+  });
+  await waitForRow(8, '2');
+  await page.keyboard.press('Enter');
+  await passKeyWait('Lisää inffoa löydät readmesta');
+  await waitForText(page, '3.Lopettaa');
+});
+
+test('a paste of a megabyte plays through to its last answer', async () => {
+  await answer('1');
+  await passKeyWait('Istut nyt saunan lauteilla.', ' ');
+  await waitForText(page, 'Kierros numero:0');
+  // 256 passes, each after 4000 blanks, then the end of the game.
+  const pass = ' '.repeat(4000) + '2\r';
+  const pasted = pass.repeat(256) + '4\r';
+  assert.ok(pasted.length > 1000000);
+  await page.evaluate((text) => terminal.paste(text), pasted);
+  const rows = await waitForText(page, 'Pelasit 257 kierrosta', 60000);
+  assert.ok(rows.some((row) => row === 'Sait -15360 pistettä'), rows.join('\n'));
+  await page.keyboard.press('x');
+  await waitForText(page, '3.Lopettaa');
+});
+
+// The same keys in a Linux terminal (tmux) and on the page: the same screen
+// after every one of them.
+test('the page shows what a Linux terminal shows, key for key', { skip: !nativeBinary }, async () => {
+  const socket = `tolvi-page-${process.pid}`;
+  const tmux = (...words) => execFileSync('tmux', ['-L', socket, ...words], { encoding: 'utf8' });
+  tmux('-f', '/dev/null', 'new-session', '-d', '-x', '80', '-y', '24', `env TERM=xterm ${nativeBinary}`);
+  try {
+    const shown = () => tmux('capture-pane', '-p').split('\n').slice(0, 24).map((row) => row.trimEnd());
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 150));
+    // Each key as puppeteer presses it and as tmux sends it.
+    const keys = [
+      ['2', '2'], ['Enter', 'Enter'], ['x', 'x'], ['x', 'x'], ['Backspace', 'BSpace'],
+      ['1', '1'], ['Tab', 'Tab'], ['Backspace', 'BSpace'], ['Enter', 'Enter'], [' ', 'Space'],
+      ['1', '1'], ['Enter', 'Enter'], ['0', '0'], ['.', '.'], ['5', '5'], ['Backspace', 'BSpace'],
+      ['4', '4'], ['Enter', 'Enter'], ['9', '9'], [' ', 'Space'], ['9', '9'], ['Control+w', 'C-w'],
+      ['Control+u', 'C-u'], ['ArrowUp', 'Up'], ['2', '2'], ['Enter', 'Enter'], ['4', '4'], ['Enter', 'Enter'],
+    ];
+    // Both fresh: a run's events continue from its earlier games.
+    await page.goto(server.address);
+    await waitForText(page, '3.Lopettaa');
+    await settle();
+    assert.deepEqual(await screen(page), shown());
+    for (const [pressed, sent] of keys) {
+      if (pressed.startsWith('Control+')) {
+        await pressWith('Control', pressed.slice(8));
+      } else {
+        await page.keyboard.press(pressed);
+      }
+      tmux('send-keys', sent);
+      await settle();
+      assert.deepEqual(await screen(page), shown(), `after ${pressed}`);
+    }
+    await page.keyboard.press('x');
+    await waitForText(page, '3.Lopettaa');
+  } finally {
+    tmux('kill-server');
+  }
 });
 
 test('quitting ends the run, and a key starts a new one', async () => {

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// Answers typed at a terminal: every key the player types is shown by the
+// game where it is used, and can be mended with the terminal's own keys.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/case_names.h"
+#include "tests/pty_session.h"
+#include "tests/terminal_fixture.h"
+#include "tests/test_seed.h"
+
+namespace {
+
+const std::string quit_prompt = "\n" + key_prompt;
+
+// Runs a program to its end, its output dropped.
+void run_quietly(std::vector<std::string> command) {
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (std::string& word : command) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int nothing = open("/dev/null", O_WRONLY);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(nothing, STDERR_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  waitpid(pid, nullptr, 0);
+}
+
+// Keys typed at the main menu, and what the screen shows from the menu on
+// up to the key prompt of quitting: each case ends by quitting.
+struct editing_case {
+  const char* name;
+  std::string keys;
+  std::string shown;
+};
+
+void PrintTo(const editing_case& c, std::ostream* out) { *out << c.name; }
+
+class editing : public in_terminal, public testing::WithParamInterface<editing_case> {};
+
+TEST_P(editing, mends_the_answer_on_the_screen) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, GetParam().keys);
+  const std::size_t from = game.screen.size() >= menu.size() ? game.screen.rfind(menu) + menu.size() : 0;
+  EXPECT_NE(wait_for_text(game, GetParam().shown + key_prompt, from), std::string::npos)
+      << testing::PrintToString(game.screen.substr(from));
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+const std::string erased = "\b \b";
+
+INSTANTIATE_TEST_SUITE_P(table, editing,
+                         testing::Values(editing_case{"backspace",
+                                                      "12\x7f\x7f"
+                                                      "3\r",
+                                                      "12" + erased + erased + "3\n"},
+                                         editing_case{"control_h_erases_too", "7\b3\r", "7" + erased + "3\n"},
+                                         editing_case{"kill_the_line",
+                                                      "9 9 9\x15"
+                                                      "3\r",
+                                                      "9 9 9" + erased + erased + erased + erased + erased + "3\n"},
+                                         editing_case{"erase_a_word",
+                                                      "5 66\x17\x17"
+                                                      "3\r",
+                                                      "5 66" + erased + erased + erased + erased + "3\n"},
+                                         editing_case{"a_letter_erased_whole",
+                                                      "ä\x7f"
+                                                      "3\r",
+                                                      "ä" + erased + "3\n"},
+                                         editing_case{"a_tab_as_the_terminal_shows_it",
+                                                      "\t\x7f"
+                                                      "3\r",
+                                                      "\t\b\b\b\b\b\b\b\b3\n"},
+                                         editing_case{"an_arrow_is_not_shown", "\x1b[D3\x1b[C\r", "3\n"},
+                                         editing_case{"a_control_key_in_caret_notation",
+                                                      "\x01\x7f"
+                                                      "3\r",
+                                                      "^A" + erased + erased + "3\n"},
+                                         // Handed over without a line end, the number may go on in the next line,
+                                         // as with a terminal's own line mode.
+                                         editing_case{"end_of_input_on_a_line_hands_it_over", "3\x04\r", "3\n"},
+                                         editing_case{"leading_blanks_and_empty_lines", "\r  3\r", "\n  3\n"}),
+                         name_of_row{});
+
+TEST_F(in_terminal, the_erase_key_is_the_terminals_own) {
+  restart({.erase = '\b'});
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "4\b3\r");
+  ASSERT_NE(wait_for_text(game, menu + "4" + erased + "3" + quit_prompt), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+TEST_F(in_terminal, a_line_holds_what_a_terminal_line_holds) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  // 4095 digits fill the line; one more is refused with the bell. Too long
+  // for a choice, the answer is an error.
+  type_keys(game, std::string(4095, '1') + "1\r");
+  const std::size_t error = wait_for_text(game, menu + std::string(4095, '1') + "\a\nVirhe!\n!" + key_prompt);
+  ASSERT_NE(error, std::string::npos);
+  type_keys(game, "x");
+  quit_from_menu(error);
+}
+
+// The keys after the one that ends a wait begin the next answer: shown
+// there, and mended there.
+TEST_F(in_terminal, keys_after_a_wait_can_be_erased) {
+  const std::size_t prompt_end = open_information();
+  ASSERT_NE(prompt_end, std::string::npos);
+  type_keys(game, "xx");
+  ASSERT_NE(wait_for_text(game, clear + menu + "x", prompt_end), std::string::npos);
+  ASSERT_TRUE(stays_quiet(game, settle_ms));
+  type_keys(game,
+            "\x7f"
+            "3\r");
+  ASSERT_NE(wait_for_text(game, clear + menu + "x" + erased + "3" + quit_prompt, prompt_end), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+TEST_F(in_terminal, a_line_typed_ahead_is_shown_at_its_own_prompt) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "1\r");
+  ASSERT_NE(wait_for_text(game, "Istut nyt saunan lauteilla.\n\n" + key_prompt), std::string::npos);
+  ASSERT_TRUE(stays_quiet(game, settle_ms));
+  // One burst: the key that ends the intro, a choice, and the litres.
+  type_keys(game, " 1\r0.5\r");
+  EXPECT_NE(wait_for_text(game, round_menu_end + "1\n" + clear + "Montako litraa nakataan?\n0.5\n"), std::string::npos);
+}
+
+TEST_F(in_terminal, an_escape_sequence_ends_a_wait_and_keeps_what_came_with_it) {
+  const std::size_t prompt_end = open_information();
+  ASSERT_NE(prompt_end, std::string::npos);
+  type_keys(game, "\x1b[A2\r");
+  EXPECT_NE(wait_for_text(game, clear + menu + "2\n" + clear + "Tolvi! sai alkunsa", prompt_end), std::string::npos);
+}
+
+// A key close behind the one that ends a wait is on the screen before the
+// game acts on it, however close.
+TEST_F(in_terminal, keys_right_after_a_wait_are_shown_before_they_are_used) {
+  std::mt19937 random(static_cast<std::mt19937::result_type>(test_seed(1222)));
+  const std::string answered = clear + menu + "2\n" + clear + "Tolvi! sai alkunsa";
+  std::size_t from = open_information();
+  ASSERT_NE(from, std::string::npos);
+  for (int i = 0; i < 100; ++i) {
+    type_keys(game, "x");
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+    type_keys(game, "2\r");
+    from = wait_for_text(game, answered, from);
+    ASSERT_NE(from, std::string::npos) << "round " << i;
+    from = wait_for_text(game, information_end, from);
+    ASSERT_NE(from, std::string::npos) << "round " << i;
+  }
+  type_keys(game, "x");
+  quit_from_menu(from);
+}
+
+// fg and a change of the window's size draw the screen again as it was,
+// the half-typed answer included.
+TEST_F(in_terminal, the_screen_is_drawn_again_with_the_answer_being_typed) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "12");
+  const std::size_t typed = wait_for_text(game, menu + "12");
+  ASSERT_NE(typed, std::string::npos);
+  kill(game.pid, SIGTSTP);
+  std::size_t from = wait_for_text(game, leave + enter + clear + menu + "12", typed);
+  ASSERT_NE(from, std::string::npos);
+  const winsize smaller{20, 60, 0, 0};
+  ioctl(game.master, TIOCSWINSZ, &smaller);
+  from = wait_for_text(game, clear + menu + "12", from);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_TRUE(is_game_mode(terminal_mode(game)));
+  type_keys(game,
+            "\x15"
+            "3\r");
+  ASSERT_NE(wait_for_text(game, erased + erased + "3" + quit_prompt, from), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+TEST_F(in_terminal, a_teletype_prints_its_screen_again_after_fg) {
+  restart({.term = "dumb"});
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "12");
+  const std::size_t typed = wait_for_text(game, menu + "12");
+  ASSERT_NE(typed, std::string::npos);
+  kill(game.pid, SIGTSTP);
+  ASSERT_NE(wait_for_text(game, "\n" + menu + "12", typed), std::string::npos);
+  EXPECT_EQ(game.screen.find('\x1b'), std::string::npos);
+}
+
+// Keys arriving faster than the game answers them: it plays on, round by
+// round, in memory of its own size, echoing each answer once.
+TEST_F(in_terminal, a_flood_of_answers_is_played_in_bounded_memory) {
+  ASSERT_NE(start_game(), std::string::npos);
+  const auto resident_kilobytes = [&] {
+    std::ifstream status("/proc/" + std::to_string(game.pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmRSS:", 0) == 0) {
+        return std::stol(line.substr(6));
+      }
+    }
+    return 0L;
+  };
+  const std::string answers = [] {
+    std::string many;
+    for (int i = 0; i < 512; ++i) {
+      many += "2\r";
+    }
+    return many;
+  }();
+  // Typed as fast as the terminal takes them, and the screen read as fast:
+  // neither side waits for the other.
+  fcntl(game.master, F_SETFL, fcntl(game.master, F_GETFL) | O_NONBLOCK);
+  std::size_t typed = 0;
+  long largest = 0;
+  // Twenty seconds, or as many as TOLVI_FLOOD_SECONDS says (the developer's
+  // quick loop takes three).
+  const char* seconds = std::getenv("TOLVI_FLOOD_SECONDS");
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::seconds(seconds != nullptr ? std::strtol(seconds, nullptr, 10) : 20);
+  while (std::chrono::steady_clock::now() < until) {
+    const std::size_t at = typed % 2;
+    const ssize_t put = write(game.master, answers.data() + at, answers.size() - at);
+    typed += put > 0 ? static_cast<std::size_t>(put) : 0;
+    while (!stays_quiet(game, 0)) {
+    }
+    // Only the end of the screen matters: the latest round.
+    if (game.screen.size() > 1000000) {
+      game.screen.erase(0, game.screen.size() - 100000);
+    }
+    largest = std::max(largest, resident_kilobytes());
+  }
+  // The keys still with the terminal are answered, then the screen rests.
+  while (!stays_quiet(game, 300)) {
+  }
+  const std::size_t round = game.screen.rfind("Kierros numero:");
+  ASSERT_NE(round, std::string::npos);
+  EXPECT_GT(std::stol(game.screen.substr(round + 15)), 100);
+  EXPECT_LT(largest, 20000);
+}
+
+TEST_F(in_terminal, a_terminating_signal_ends_the_game_with_output_stopped) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  tcflow(game.slave, TCOOFF);
+  kill(game.pid, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 1000 && !ended; waited += 10) {
+    ended = waitpid(game.pid, &status, WNOHANG) == game.pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  tcflow(game.slave, TCOON);
+  ASSERT_TRUE(ended);
+  game.pid = -1;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+// The window closed: the game ends as a hangup ends it, even when the
+// terminal's EIO comes before the signal, and says nothing of an error.
+TEST_F(in_terminal, a_hangup_ends_the_game_as_its_signal_does) {
+  std::string errors = "/tmp/tolvi-hangup-XXXXXX";
+  const int errors_file = mkstemp(errors.data());
+  ASSERT_GE(errors_file, 0);
+  close(errors_file);
+  restart({.errors = errors.c_str(), .hangup_blocked = true});
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  close(game.master);
+  close(game.slave);
+  game.master = -1;
+  game.slave = -1;
+  int status = 0;
+  ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
+  game.pid = -1;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+  std::ifstream said(errors);
+  std::stringstream text;
+  text << said.rdbuf();
+  EXPECT_EQ(text.str(), "");
+  unlink(errors.c_str());
+}
+
+// In an ISO-8859-1 locale the screen's letters are that set's bytes, and a
+// typed letter is one byte, erased whole.
+TEST_F(in_terminal, a_latin1_terminal_gets_its_own_bytes) {
+  std::string locales = "/tmp/tolvi-locales-XXXXXX";
+  ASSERT_NE(mkdtemp(locales.data()), nullptr);
+  const std::string made = locales + "/fi_FI.ISO-8859-1";
+  run_quietly({"localedef", "-i", "fi_FI", "-f", "ISO-8859-1", made});
+  if (!std::filesystem::exists(made + "/LC_CTYPE")) {
+    std::filesystem::remove_all(locales);
+    GTEST_SKIP() << "the locale fi_FI.ISO-8859-1 cannot be made here (Debian: locales)";
+  }
+  restart({.locale = "fi_FI.ISO-8859-1", .locale_path = locales.c_str()});
+  const std::string latin1_menu =
+      "                Tolvi!\n\n\n\nMit\xe4 hauat?\n 1.Pelata\n  2.Inffoa\n   3.Lopettaa\n";
+  ASSERT_NE(wait_for_text(game, latin1_menu), std::string::npos);
+  type_keys(game,
+            "\xe4\x7f"
+            "3\r");
+  EXPECT_NE(wait_for_text(game, latin1_menu + "\xe4" + erased + "3\nJatka painamalla mit\xe4"), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
+  std::filesystem::remove_all(locales);
+}
+
+// Terminals that speak as xterm does but that this system's terminfo does
+// not know get xterm's alternate screen and clear.
+class xterm_like : public in_terminal, public testing::WithParamInterface<const char*> {};
+
+TEST_P(xterm_like, gets_xterms_sequences) {
+  restart({.term = GetParam()});
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  EXPECT_EQ(game.screen, "\x1b[?1049h\x1b[H\x1b[2J" + menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(names, xterm_like, testing::Values("xterm-tolvi-test", "foot-tolvi-test", "st-tolvi-test"),
+                         [](const testing::TestParamInfo<const char*>& case_info) {
+                           return std::string(case_info.param).substr(0, std::string(case_info.param).find('-'));
+                         });
+
+}  // namespace
