@@ -19,6 +19,12 @@
 
 #if defined(TOLVI_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
 #define TOLVI_USES_SOFT_EXTENDED
+// Boost.Math's default answer to a rounding error builds its message with
+// iostreams, which would double the browser's module; converting a double
+// to this type cannot overflow, so errno is answer enough.
+#ifndef BOOST_MATH_ROUNDING_ERROR_POLICY
+#define BOOST_MATH_ROUNDING_ERROR_POLICY errno_on_error
+#endif
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 // 64 significand bits, x87's exponent range, round to nearest even.

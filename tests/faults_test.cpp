@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/case_names.h"
 #include "tests/sanitizers.h"
@@ -23,7 +24,22 @@
 namespace {
 
 enum class input_kind { script, closed, directory, non_blocking_late_writer };
-enum class output_kind { collected, full_device, closed, broken_pipe_ignored, non_blocking_late_reader };
+enum class output_kind {
+  collected,
+  full_device,
+  closed,
+  broken_pipe_ignored,
+  non_blocking_late_reader,
+  past_the_file_size_limit,
+};
+
+// The browser build under Node.js: Node ignores SIGPIPE and SIGXFSZ itself,
+// as the cases here do for the native game, and opens a closed standard
+// stream as /dev/null before the game runs.
+bool under_node() {
+  const std::vector<std::string> command = command_under_test();
+  return command[0].ends_with("node") || command[0].ends_with("nodejs");
+}
 
 struct fault_case {
   const char* name;
@@ -35,6 +51,15 @@ struct fault_case {
   bool whole_transcript;    // the output must equal a normal run's
   rlim_t memory_limit = 0;  // address space, in bytes, if limited
 };
+
+// What a case gives where a closed stream is /dev/null: a quiet end.
+fault_case as_played_under_node(fault_case c) {
+  if (under_node() && (c.input == input_kind::closed || c.output == output_kind::closed)) {
+    c.status = 0;
+    c.error_line = "";
+  }
+  return c;
+}
 
 void PrintTo(const fault_case& c, std::ostream* out) { *out << c.name; }
 
@@ -100,12 +125,29 @@ fault_result run_case(const fault_case& c) {
       if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
         _exit(127);
       }
+    } else if (c.output == output_kind::past_the_file_size_limit) {
+      std::string limited = "/tmp/tolvi-limited-XXXXXX";
+      const int file = mkstemp(limited.data());
+      unlink(limited.c_str());
+      dup2(file, STDOUT_FILENO);
+      close(file);
+      const rlimit small{4096, 4096};
+      if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &small) != 0) {
+        _exit(127);
+      }
     }
     if (c.memory_limit != 0) {
       const rlimit limit{c.memory_limit, c.memory_limit};
       setrlimit(RLIMIT_AS, &limit);
     }
-    execl(TOLVI_BINARY, TOLVI_BINARY, static_cast<char*>(nullptr));
+    std::vector<std::string> command = command_under_test();
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (std::string& word : command) {
+      argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -179,11 +221,17 @@ std::vector<fault_case> fault_cases() {
        "1\n1\n0.4\n2\n3\n1\n6\n4\n2\n3\n", 0, "", true},
       {"non_blocking_output_with_a_late_reader", input_kind::script, output_kind::non_blocking_late_reader,
        long_script(), 0, "", true},
+      // With SIGXFSZ ignored, as Node.js ignores it.
+      {"output_past_the_file_size_limit", input_kind::script, output_kind::past_the_file_size_limit, long_script(), 1,
+       "tolvi: write error: File too large\n", false},
   };
 #ifndef TOLVI_UNDER_ADDRESS_SANITIZER
-  // The sanitizer's shadow memory needs more address space than this.
-  cases.push_back({"a_huge_amount_in_little_memory", input_kind::script, output_kind::collected, huge_amount, 0, "",
-                   true, rlim_t{60} << 20});
+  // The sanitizer's shadow memory needs more address space than this, and
+  // Node.js far more.
+  if (!under_node()) {
+    cases.push_back({"a_huge_amount_in_little_memory", input_kind::script, output_kind::collected, huge_amount, 0, "",
+                     true, rlim_t{60} << 20});
+  }
 #endif
   return cases;
 }
@@ -191,7 +239,7 @@ std::vector<fault_case> fault_cases() {
 class fault : public testing::TestWithParam<fault_case> {};
 
 TEST_P(fault, is_reported_or_loses_nothing) {
-  const fault_case& c = GetParam();
+  const fault_case c = as_played_under_node(GetParam());
   const fault_result result = run_case(c);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.errors, c.error_line);
@@ -208,6 +256,9 @@ TEST_P(fault, is_reported_or_loses_nothing) {
 INSTANTIATE_TEST_SUITE_P(table, fault, testing::ValuesIn(fault_cases()), name_of_row{});
 
 TEST(fault, a_read_error_comes_after_the_menu_is_shown) {
+  if (under_node()) {
+    GTEST_SKIP() << "Node.js reads a closed standard input as /dev/null";
+  }
   const fault_result result = run_case({"input_closed", input_kind::closed, output_kind::collected, "", 1, "", false});
   EXPECT_EQ(result.output, screens::main_menu);
 }

@@ -22,22 +22,6 @@ struct running_game {
   int output = -1;  // our end of the game's standard output
 };
 
-// The binary built beside the tests, unless TOLVI_UNDER_TEST names another
-// command line (words split at spaces), such as a cross-built binary under
-// an emulator.
-std::vector<std::string> command_under_test() {
-  const char* override_command = std::getenv("TOLVI_UNDER_TEST");
-  if (override_command == nullptr || *override_command == '\0') {
-    return {TOLVI_BINARY};
-  }
-  std::vector<std::string> words;
-  std::istringstream split(override_command);
-  for (std::string word; split >> word;) {
-    words.push_back(word);
-  }
-  return words;
-}
-
 running_game start_game() {
   std::array<int, 2> to_game{};
   std::array<int, 2> from_game{};
@@ -102,6 +86,19 @@ bool read_some(int fd, std::string& into, int timeout_ms) {
 constexpr int patience_ms = 10000;
 
 }  // namespace
+
+std::vector<std::string> command_under_test() {
+  const char* override_command = std::getenv("TOLVI_UNDER_TEST");
+  if (override_command == nullptr || *override_command == '\0') {
+    return {TOLVI_BINARY};
+  }
+  std::vector<std::string> words;
+  std::istringstream split(override_command);
+  for (std::string word; split >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
 
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -5,11 +5,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct session_result {
   std::string output;
   int exit_status = -1;  // -1 unless the process exited normally
 };
+
+// The binary built beside the tests, unless TOLVI_UNDER_TEST names another
+// command line (words split at spaces), such as a cross-built binary under
+// an emulator, or the browser build under Node.js.
+std::vector<std::string> command_under_test();
 
 // Writes all of the bytes to fd, or as many as it takes.
 void write_all(int fd, std::string_view bytes);

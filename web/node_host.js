@@ -6,29 +6,61 @@ if (typeof process === 'object' && typeof require === 'function' && require.main
   const fs = require('fs');
   const path = require('path');
 
+  // A stream's failure in the words of the system's strerror, as the
+  // native game says it.
+  const reasons = {
+    EISDIR: 'Is a directory',
+    ENOSPC: 'No space left on device',
+    EFBIG: 'File too large',
+    EPIPE: 'Broken pipe',
+    EIO: 'Input/output error',
+    EBADF: 'Bad file descriptor',
+    EACCES: 'Permission denied',
+    EINVAL: 'Invalid argument',
+    ENXIO: 'No such device or address',
+    ECONNRESET: 'Connection reset by peer',
+    EDQUOT: 'Disk quota exceeded',
+  };
+  const reason = (error) => reasons[error.code] || error.message;
+
   const chunks = [];
   let ended = false;
+  let readError = null;
   let wake = null;
-  process.stdin.on('data', (chunk) => {
-    chunks.push(chunk);
-    if (wake) wake();
-  });
-  process.stdin.on('end', () => {
-    ended = true;
-    if (wake) wake();
-  });
-  process.stdin.on('error', () => {
-    ended = true;
-    if (wake) wake();
-  });
+  // Node.js ends a directory's stream as if it were empty: read it as the
+  // system reads it.
+  try {
+    if (fs.fstatSync(0).isDirectory()) readError = { code: 'EISDIR' };
+  } catch (error) {
+    readError = error;
+  }
+  if (!readError) {
+    process.stdin.on('data', (chunk) => {
+      chunks.push(chunk);
+      if (wake) wake();
+    });
+    process.stdin.on('end', () => {
+      ended = true;
+      if (wake) wake();
+    });
+    process.stdin.on('error', (error) => {
+      readError = error;
+      if (wake) wake();
+    });
+  }
 
   const host = {
     inputIsTerminal: () => false,
     outputIsTerminal: () => false,
+    lastError: '',
     async read(size) {
-      while (chunks.length === 0 && !ended) {
+      while (chunks.length === 0 && !ended && !readError) {
         await new Promise((resolve) => { wake = resolve; });
         wake = null;
+      }
+      if (chunks.length === 0 && readError) {
+        host.lastError = reason(readError);
+        return null;
       }
       if (chunks.length === 0) return new Uint8Array(0);
       const first = chunks[0];
@@ -41,7 +73,10 @@ if (typeof process === 'object' && typeof require === 'function' && require.main
     },
     write(bytes) {
       return new Promise((resolve) => {
-        process.stdout.write(bytes, (error) => resolve(error ? -1 : bytes.length));
+        process.stdout.write(bytes, (error) => {
+          if (error) host.lastError = reason(error);
+          resolve(error ? -1 : bytes.length);
+        });
       });
     },
     takeTyped: () => new Uint8Array(0),

@@ -6,6 +6,8 @@
 'use strict';
 
 const encoder = new TextEncoder();
+const box = document.getElementById('terminal');
+const fontSize = 16;
 const terminal = new Terminal({
   cols: 80,
   rows: 24,
@@ -14,11 +16,32 @@ const terminal = new Terminal({
   cursorBlink: true,
   scrollback: 0,
   fontFamily: 'monospace',
+  fontSize,
 });
-terminal.open(document.getElementById('terminal'));
+terminal.open(box);
+terminal.textarea.setAttribute('aria-label', 'Vastauksesi');
 terminal.focus();
 // On a touch screen a tap brings up the on-screen keyboard.
-document.getElementById('terminal').addEventListener('click', () => terminal.focus());
+box.addEventListener('click', () => terminal.focus());
+
+// As many columns as the window has room for, at most the 80 of the game's
+// screens; lines longer than that wrap as in any terminal, and the 24 rows
+// hold every screen of the game wrapped down to 20 columns.
+function fit() {
+  const probe = document.createElement('span');
+  probe.style.font = `${fontSize}px monospace`;
+  probe.style.visibility = 'hidden';
+  probe.style.position = 'absolute';
+  probe.textContent = 'M'.repeat(40);
+  document.body.appendChild(probe);
+  const cell = probe.getBoundingClientRect().width / 40;
+  probe.remove();
+  const padding = 16 + 16;  // the page's and the terminal's own
+  const cols = Math.max(20, Math.min(80, Math.floor((document.documentElement.clientWidth - padding) / cell)));
+  if (cols !== terminal.cols) terminal.resize(cols, 24);
+}
+fit();
+window.addEventListener('resize', fit);
 
 const status = document.getElementById('status');
 
@@ -79,6 +102,33 @@ async function nextKeys(size) {
   return take(size);
 }
 
+// On a touch screen, a keypad of what the answers need, feeding the same
+// line editor as typed keys; the system keyboard stays a tap away.
+if (window.matchMedia('(pointer: coarse)').matches) {
+  const keypad = document.getElementById('keypad');
+  const keysOnPad = [['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'], ['0'], ['.', 'piste'],
+    ['Poista', 'poista merkki', '\x7f', true], ['Enter', 'enter', '\r', true]];
+  for (const [label, spoken, sends, wide] of keysOnPad) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    if (spoken) button.setAttribute('aria-label', spoken);
+    if (wide) button.className = 'wide';
+    // A tap types without taking the focus, so the system keyboard does
+    // not come and go.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      if (!keys.running) {
+        startRun();
+        return;
+      }
+      typed(encoder.encode(sends || label));
+    });
+    keypad.appendChild(button);
+  }
+  keypad.hidden = false;
+}
+
 const host = {
   inputIsTerminal: () => true,
   outputIsTerminal: () => true,
@@ -101,8 +151,38 @@ const host = {
 
 function ended() {
   keys.running = false;
-  status.textContent = 'Peli on päättynyt. Aloita uusi painamalla mitä tahansa näppäintä.';
+  // The terminal's own text reaches a screen reader; the status line only
+  // says it where the terminal is not read.
   terminal.write('\r\n\r\nPeli on päättynyt. Aloita uusi painamalla mitä tahansa näppäintä.');
+}
+
+// The game's code, fetched and compiled once for the page: every new run
+// instantiates it again, with no network.
+let compiled = null;
+
+function compiledModule() {
+  if (!compiled) {
+    compiled = fetch('tolvi.wasm')
+      .then((response) => {
+        if (!response.ok) throw new Error(`tolvi.wasm: ${response.status}`);
+        return response.arrayBuffer();
+      })
+      .then((code) => WebAssembly.compile(code));
+    // A failed load is tried again at the next run.
+    compiled.catch(() => { compiled = null; });
+  }
+  return compiled;
+}
+
+// Why the game cannot start, and how to start the page so that it can.
+function cannotStart() {
+  keys.running = false;
+  const opened = location.protocol === 'file:'
+    ? 'Sivu on avattu tiedostona, ja selain ei lataa peliä tiedostosta.'
+    : 'Pelin ohjelmaa ei saatu ladattua: palvelin ei vastaa tai verkkoyhteys puuttuu.';
+  const message = `${opened} Avaa sivu verkkopalvelimelta (esimerkiksi komennolla scripts/web) ja yritä uudelleen painamalla mitä tahansa näppäintä.`;
+  status.textContent = message;
+  terminal.write(`\r\n${message}\r\n`);
 }
 
 function startRun() {
@@ -111,9 +191,27 @@ function startRun() {
   status.textContent = '';
   terminal.reset();
   terminal.focus();
-  Tolvi({ tolviHost: host, noInitialRun: true })
+  if (typeof Tolvi !== 'function') {
+    cannotStart();
+    return;
+  }
+  compiledModule()
+    .then((module) => Tolvi({
+      tolviHost: host,
+      noInitialRun: true,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+        return {};
+      },
+    }))
     .then((game) => game.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }))
-    .then(ended);
+    .then(ended, cannotStart);
+}
+
+// Once loaded, the page plays offline: its files are kept by a service
+// worker, for later visits and for runs with the network gone.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
 startRun();

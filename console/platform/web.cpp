@@ -15,14 +15,24 @@
 
 #include "console/platform/platform.h"
 
+namespace {
+
+// A failure of the host's own streams: the host knows the reason, in the
+// words of the system's strerror.
+constexpr int host_error = -1;
+
+}  // namespace
+
 // NOLINTBEGIN: the host's side is JavaScript.
 EM_JS(int, host_input_is_terminal, (), { return Module.tolviHost.inputIsTerminal() ? 1 : 0; });
 
 EM_JS(int, host_output_is_terminal, (), { return Module.tolviHost.outputIsTerminal() ? 1 : 0; });
 
-// What the player or the pipe has, up to size bytes; 0 at the end of input.
+// What the player or the pipe has, up to size bytes; 0 at the end of
+// input, -1 when the stream failed.
 EM_ASYNC_JS(int, host_read, (char* buffer, int size), {
   const bytes = await Module.tolviHost.read(size);
+  if (bytes == = null) return -1;
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
@@ -45,8 +55,12 @@ EM_ASYNC_JS(int, host_wait_for_key, (char* buffer, int size), {
   return bytes.length;
 });
 
-// Ends the run with status 1, saying why; does not come back.
-EM_ASYNC_JS(void, host_fail, (const char* message), { await Module.tolviHost.fail(UTF8ToString(message)); });
+// Ends the run with status 1, saying what failed and, when the host's
+// stream failed, the host's reason after it; does not come back.
+EM_ASYNC_JS(void, host_fail, (const char* message, int with_reason), {
+  const reason = with_reason && Module.tolviHost.lastError ? ": " + Module.tolviHost.lastError : "";
+  await Module.tolviHost.fail(UTF8ToString(message) + reason);
+});
 // NOLINTEND
 
 bool platform_input_is_terminal() {
@@ -69,14 +83,14 @@ std::string_view platform_clear_sequence() { return "\x1b[H\x1b[2J"; }
 io_attempt platform_read_some(char* buffer, std::size_t size) {
   const int got = host_read(buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
   if (got < 0) {
-    return {io_status::failed, 0, EIO};
+    return {io_status::failed, 0, host_error};
   }
   return {io_status::done, static_cast<std::size_t>(got), 0};
 }
 
 io_attempt platform_write_some(const char* bytes, std::size_t size) {
   if (host_write(bytes, static_cast<int>(size)) < 0) {
-    return {io_status::failed, 0, EPIPE};
+    return {io_status::failed, 0, host_error};
   }
   return {io_status::done, size, 0};
 }
@@ -85,9 +99,10 @@ void platform_wait_until_ready(stream /*which*/) {}
 
 void platform_exit_with_error(std::string_view what, int error) {
   std::array<char, 256> line{};
+  const bool own_reason = error != 0 && error != host_error;
   (void)std::snprintf(line.data(), line.size(), "tolvi: %.*s%s%s", static_cast<int>(what.size()), what.data(),
-                      error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
-  host_fail(line.data());
+                      own_reason ? ": " : "", own_reason ? std::strerror(error) : "");
+  host_fail(line.data(), error == host_error ? 1 : 0);
   std::abort();
 }
 

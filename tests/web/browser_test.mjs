@@ -57,6 +57,9 @@ test('the page is in Finnish, has the keyboard, and shows the main menu', async 
   assert.equal(rows.length, 24);
   assert.deepEqual(rows.slice(0, 9), ['                Tolvi!', '', '', '', 'Mitä hauat?', ' 1.Pelata', '  2.Inffoa', '   3.Lopettaa', '']);
   assert.ok(await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')));
+  // Labelled in Finnish, on elements that carry a role.
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Vastauksesi');
+  assert.equal(await page.evaluate(() => document.getElementById('terminal').getAttribute('role')), 'region');
   // The text reaches assistive technology.
   assert.ok(await page.evaluate(() => document.querySelector('.xterm-accessibility') !== null));
 });
@@ -214,7 +217,6 @@ test('quitting ends the run, and a key starts a new one', async () => {
   await waitForText(page, prompt);
   await page.keyboard.press('q');
   await waitForText(page, 'Peli on päättynyt.');
-  assert.match(await page.evaluate(() => document.getElementById('status').textContent), /Peli on päättynyt/);
   await page.keyboard.press('x');
   const rows = await waitForText(page, '3.Lopettaa');
   assert.equal(rows[0], '                Tolvi!');

@@ -14,7 +14,7 @@ const puppeteer = createRequire(path.join(root, 'web/package.json'))('puppeteer-
 
 // The page's own server, on a free port of this machine.
 export async function serve(site) {
-  const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '0'], {
+  const server = spawn('python3', [path.join(root, 'web/serve.py'), site, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const address = await new Promise((resolve, reject) => {
