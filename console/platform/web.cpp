@@ -23,7 +23,9 @@ constexpr int host_error = -1;
 
 }  // namespace
 
-// NOLINTBEGIN: the host's side is JavaScript.
+// NOLINTBEGIN: the host's side is JavaScript, which clang-format would
+// take for C++.
+// clang-format off
 EM_JS(int, host_input_is_terminal, (), { return Module.tolviHost.inputIsTerminal() ? 1 : 0; });
 
 EM_JS(int, host_output_is_terminal, (), { return Module.tolviHost.outputIsTerminal() ? 1 : 0; });
@@ -32,7 +34,7 @@ EM_JS(int, host_output_is_terminal, (), { return Module.tolviHost.outputIsTermin
 // input, -1 when the stream failed.
 EM_ASYNC_JS(int, host_read, (char* buffer, int size), {
   const bytes = await Module.tolviHost.read(size);
-  if (bytes == = null) return -1;
+  if (!bytes) return -1;
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
@@ -61,6 +63,7 @@ EM_ASYNC_JS(void, host_fail, (const char* message, int with_reason), {
   const reason = with_reason && Module.tolviHost.lastError ? ": " + Module.tolviHost.lastError : "";
   await Module.tolviHost.fail(UTF8ToString(message) + reason);
 });
+// clang-format on
 // NOLINTEND
 
 bool platform_input_is_terminal() {
