@@ -6,6 +6,7 @@
 // the streams. What the signal handlers do is in posix_signals.cpp.
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -181,8 +182,33 @@ std::string_view platform_clear_sequence() {
   return clear.empty() ? std::string_view(&teletype_clear_mark, 1) : std::string_view(clear);
 }
 
+namespace {
+
+// Waits for input at the terminal, or for a signal: false when a signal
+// came, or had come, first. The handled signals are held off until the
+// wait begins, so one that comes just before it (a change of the window's
+// size as the screen is drawn) is not left waiting for the next key.
+bool input_before_any_signal() {
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &the_terminal.handled_signals, &previous);
+  bool ready = the_terminal.continued == 0 && the_terminal.resized == 0;
+  if (ready) {
+    fd_set input;
+    FD_ZERO(&input);
+    FD_SET(STDIN_FILENO, &input);
+    ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &previous) > 0 || errno != EINTR;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return ready;
+}
+
+}  // namespace
+
 io_attempt platform_read_some(char* buffer, std::size_t size) {
   redraw_if_needed();
+  if (platform_input_is_terminal() && !input_before_any_signal()) {
+    return {io_status::interrupted, 0, 0};
+  }
   io_attempt got = attempt(read(STDIN_FILENO, buffer, size), platform_input_is_terminal());
   if (the_terminal.in_game_mode == 0 || got.status != io_status::done) {
     return got;
