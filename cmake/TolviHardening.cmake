@@ -8,7 +8,12 @@ if(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GN
   return()
 endif()
 
-set(hardening -fstack-protector-strong -D_FORTIFY_SOURCE=2)
+set(hardening -fstack-protector-strong)
+# Only where the distribution's own flags do not set it already (Arch's
+# and Fedora's do, to 3).
+if(NOT "$ENV{CPPFLAGS} $ENV{CXXFLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
+  list(APPEND hardening -D_FORTIFY_SOURCE=2)
+endif()
 include(CheckCXXCompilerFlag)
 foreach(flag -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "TOLVI_HAS${flag}" supported)

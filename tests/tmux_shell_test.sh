@@ -129,9 +129,11 @@ expect_pane alternate_on 1
 screen_shows "Jatka painamalla"
 tmux_ send-keys -t shell x
 
-# Back at the shell: its screen as it was, and nothing of the game's.
+# Back at the shell: its screen as it was, and nothing of the game's. (The
+# shell's lines since may have pushed the first answer up into the
+# scrollback.)
 expect_pane alternate_on 0
-screen_shows "the shell answers"
+tmux_ capture-pane -p -S - -t shell | grep -qF "the shell answers"
 screen_lacks "Mitä hauat?"
 tmux_ send-keys -t shell 'echo status=$?' Enter
 screen_shows "status=0"
