@@ -159,14 +159,30 @@ void finish_console() {
   platform_finish();
 }
 
+namespace {
+
+// A text that does not fit what is left of the buffer: what is there goes
+// out first, and a text larger than the whole buffer goes straight after.
+[[gnu::noinline]] void write_text_past_the_buffer(std::string_view text) {
+  console_streams& s = streams();
+  flush_output();
+  if (text.size() > s.output.size()) {
+    write_out(text.data(), text.size());
+    return;
+  }
+  std::memcpy(s.output.data() + s.output_used, text.data(), text.size());
+  s.output_used += text.size();
+}
+
+}  // namespace
+
+// Kept this small so that it is inlined where the screens write their
+// texts, and a literal's copy is a few moves.
 void write_text(std::string_view text) {
   console_streams& s = streams();
   if (text.size() > s.output.size() - s.output_used) {
-    flush_output();
-    if (text.size() > s.output.size()) {
-      write_out(text.data(), text.size());
-      return;
-    }
+    write_text_past_the_buffer(text);
+    return;
   }
   std::memcpy(s.output.data() + s.output_used, text.data(), text.size());
   s.output_used += text.size();
