@@ -13,6 +13,13 @@
 
 constexpr char escape_key = '\x1b';
 
+// Where a Tab typed or written at column takes the cursor: the next of a
+// terminal's stops, every eight columns.
+constexpr std::size_t next_tab_stop(std::size_t column) {
+  constexpr std::size_t tab_width = 8;
+  return (column / tab_width + 1) * tab_width;
+}
+
 // How many bytes the first key of keys takes, or 0 when keys holds only
 // the start of one (an escape sequence or a character cut short).
 // single_byte_characters: the terminal's character set has a byte a

@@ -26,9 +26,6 @@ namespace {
 // As much as a terminal's own line holds.
 constexpr std::size_t longest_line = 4095;
 
-// Where a terminal puts its tab stops.
-constexpr std::size_t tab_width = 8;
-
 // At most this much is taken from the terminal at once: under a flood of
 // keys the game holds no more than this ahead of what it has answered.
 constexpr std::size_t keys_chunk = 4096;
@@ -82,7 +79,7 @@ struct line_editor {
   [[nodiscard]] std::size_t column_after(std::size_t at, std::size_t column) const {
     const auto byte = static_cast<unsigned char>(line[at]);
     if (line[at] == '\t') {
-      return (column / tab_width + 1) * tab_width;
+      return next_tab_stop(column);
     }
     if (is_control(byte)) {
       return column + 2;  // caret notation

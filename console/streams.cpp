@@ -21,14 +21,13 @@ constexpr std::size_t read_chunk = std::size_t{64} * 1024;
 // after a line end or a clear, along by a character, a tab stop or back by
 // a backspace. Only for terminals, whose keys the console edits itself.
 std::size_t column_after(std::size_t column, std::string_view bytes) {
-  constexpr std::size_t tab_width = 8;
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 1;
     if (byte == '\n' || byte == '\r') {
       column = 0;
     } else if (byte == '\t') {
-      column = (column / tab_width + 1) * tab_width;
+      column = next_tab_stop(column);
     } else if (byte == '\b') {
       column -= column > 0 ? 1 : 0;
     } else if (bytes[0] == escape_key) {
