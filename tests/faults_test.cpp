@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/case_names.h"
+#include "tests/exec_arguments.h"
 #include "tests/sanitizers.h"
 #include "tests/screens.h"
 #include "tests/session_runner.h"
@@ -141,12 +142,7 @@ fault_result run_case(const fault_case& c) {
       setrlimit(RLIMIT_AS, &limit);
     }
     std::vector<std::string> command = command_under_test();
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& word : command) {
-      argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = exec_arguments(command);
     execvp(argv[0], argv.data());
     _exit(127);
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/case_names.h"
+#include "tests/exec_arguments.h"
 #include "tests/pty_session.h"
 #include "tests/terminal_fixture.h"
 #include "tests/test_seed.h"
@@ -32,12 +33,7 @@ const std::string quit_prompt = "\n" + key_prompt;
 
 // Runs a program to its end, its output dropped.
 void run_quietly(std::vector<std::string> command) {
-  std::vector<char*> argv;
-  argv.reserve(command.size() + 1);
-  for (std::string& word : command) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = exec_arguments(command);
   const pid_t pid = fork();
   if (pid == 0) {
     const int nothing = open("/dev/null", O_WRONLY);

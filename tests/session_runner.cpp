@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/exec_arguments.h"
+
 namespace {
 
 struct running_game {
@@ -34,17 +36,8 @@ running_game start_game() {
   posix_spawn_file_actions_adddup2(&actions, from_game[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, to_game[1]);
   posix_spawn_file_actions_addclose(&actions, from_game[0]);
-  const std::vector<std::string> command = command_under_test();
-  // posix_spawn takes writable words: copies of the command's.
-  std::vector<std::vector<char>> words;
-  std::vector<char*> argv;
-  words.reserve(command.size());
-  argv.reserve(command.size() + 1);
-  for (const std::string& word : command) {
-    words.emplace_back(word.c_str(), word.c_str() + word.size() + 1);
-    argv.push_back(words.back().data());
-  }
-  argv.push_back(nullptr);
+  std::vector<std::string> command = command_under_test();
+  const std::vector<char*> argv = exec_arguments(command);
   running_game game;
   if (posix_spawnp(&game.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     std::abort();
