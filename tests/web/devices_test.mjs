@@ -31,6 +31,14 @@ after(async () => {
   server?.stop();
 });
 
+// Quits from the main menu, on the screen: the run ends.
+async function quitTheRun(page) {
+  await page.keyboard.type('3\r');
+  await waitForText(page, 'Jatka painamalla');
+  await page.keyboard.press('x');
+  await waitForText(page, 'Peli on päättynyt.');
+}
+
 async function openPage(viewport, address = server.address) {
   const page = await chromium.browser.newPage();
   await page.setViewport(viewport);
@@ -118,10 +126,7 @@ test('a second visit and a new run work with the network gone', async () => {
   await waitForText(page, '3.Lopettaa');
   await page.evaluate(() => navigator.serviceWorker.ready);
   // Two runs on the page: the module is fetched once.
-  await page.keyboard.type('3\r');
-  await waitForText(page, 'Jatka painamalla');
-  await page.keyboard.press('x');
-  await waitForText(page, 'Peli on päättynyt.');
+  await quitTheRun(page);
   await page.keyboard.press('x');
   await waitForText(page, '3.Lopettaa');
   assert.ok(fetchedModule <= 2, `tolvi.wasm was fetched ${fetchedModule} times`);  // the page's, and the worker's
@@ -129,10 +134,7 @@ test('a second visit and a new run work with the network gone', async () => {
   await page.setOfflineMode(true);
   await page.reload();
   await waitForText(page, '3.Lopettaa');
-  await page.keyboard.type('3\r');
-  await waitForText(page, 'Jatka painamalla');
-  await page.keyboard.press('x');
-  await waitForText(page, 'Peli on päättynyt.');
+  await quitTheRun(page);
   await page.keyboard.press('x');
   await waitForText(page, '3.Lopettaa');
   await page.close();
@@ -246,10 +248,7 @@ test('a screen reader finds nothing serious on four screens', async () => {
   await waitForText(page, 'Pelasit');
   await page.keyboard.press('x');
   await waitForText(page, '3.Lopettaa');
-  await page.keyboard.type('3\r');
-  await waitForText(page, 'Jatka painamalla');
-  await page.keyboard.press('x');
-  await waitForText(page, 'Peli on päättynyt.');
+  await quitTheRun(page);
   await check('the end');
   // The end is said once: by the terminal, not again by the status line.
   assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '');
