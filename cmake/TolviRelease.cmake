@@ -1,9 +1,35 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-# The release's date, TOLVI_RELEASE_DATE, from its entry in NEWS.md, which
-# every version must have.
-file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS.md release_line REGEX "^## Tolvi! ${PROJECT_VERSION} \\(")
-if(NOT release_line MATCHES "\\(([0-9]+-[0-9]+-[0-9]+)\\)")
+# What NEWS.md says of the releases, read once: TOLVI_RELEASE_DATE, the
+# date of this version's entry, which every version must have, and
+# TOLVI_RELEASES, every entry as AppStream's <release> elements.
+file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS.md news)
+set(TOLVI_RELEASE_DATE "")
+set(TOLVI_RELEASES "")
+set(in_release OFF)
+foreach(line IN LISTS news)
+  string(REPLACE "&" "&amp;" line "${line}")
+  string(REPLACE "<" "&lt;" line "${line}")
+  string(REPLACE ">" "&gt;" line "${line}")
+  if(line MATCHES "^## Tolvi! ([^ ]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+    if(CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+      set(TOLVI_RELEASE_DATE ${CMAKE_MATCH_2})
+    endif()
+    if(in_release)
+      string(APPEND TOLVI_RELEASES "        </ul>\n      </description>\n    </release>\n")
+    endif()
+    string(APPEND TOLVI_RELEASES "    <release version=\"${CMAKE_MATCH_1}\" date=\"${CMAKE_MATCH_2}\">\n"
+                                 "      <description>\n        <ul>\n")
+    set(in_release ON)
+  elseif(in_release AND line MATCHES "^- (.*)$")
+    string(APPEND TOLVI_RELEASES "          <li>${CMAKE_MATCH_1}</li>\n")
+  elseif(in_release AND line MATCHES "^  (.*)$")
+    string(REGEX REPLACE "</li>\n$" " ${CMAKE_MATCH_1}</li>\n" TOLVI_RELEASES "${TOLVI_RELEASES}")
+  endif()
+endforeach()
+if(in_release)
+  string(APPEND TOLVI_RELEASES "        </ul>\n      </description>\n    </release>\n")
+endif()
+if(TOLVI_RELEASE_DATE STREQUAL "")
   message(FATAL_ERROR "NEWS.md has no entry \"## Tolvi! ${PROJECT_VERSION} (YYYY-MM-DD)\"")
 endif()
-set(TOLVI_RELEASE_DATE ${CMAKE_MATCH_1})
