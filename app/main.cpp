@@ -2,10 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 #include "app/main_menu.h"
 #include "console/console.h"
-#include "game/game.h"
 
 int main(int /*argc*/, char** /*argv*/) {
-  prepare_arithmetic();
   start_console();
   const int status = main_menu();
   finish_console();

@@ -21,10 +21,21 @@ if(TOLVI_HEADER_ONLY_BOOST)
   file(CREATE_LINK ${TOLVI_HEADER_ONLY_BOOST} ${PROJECT_BINARY_DIR}/boost-only/boost SYMBOLIC)
   include_directories(SYSTEM ${PROJECT_BINARY_DIR}/boost-only)
   set(CMAKE_REQUIRED_INCLUDES ${PROJECT_BINARY_DIR}/boost-only)
+else()
+  # Where a system's package manager puts headers the compiler does not
+  # search by itself: Homebrew (its prefix on Apple silicon, then on
+  # Intel), the BSDs' ports and pkgsrc.
+  find_path(TOLVI_BOOST_INCLUDE_DIR boost/multiprecision/cpp_bin_float.hpp
+            HINTS $ENV{HOMEBREW_PREFIX}/include /opt/homebrew/include /usr/local/include /usr/pkg/include)
+  if(TOLVI_BOOST_INCLUDE_DIR)
+    include_directories(SYSTEM ${TOLVI_BOOST_INCLUDE_DIR})
+    set(CMAKE_REQUIRED_INCLUDES ${TOLVI_BOOST_INCLUDE_DIR})
+  endif()
 endif()
 
 check_include_file_cxx(boost/multiprecision/cpp_bin_float.hpp TOLVI_HAS_BOOST_MULTIPRECISION)
 if(TOLVI_SOFT_EXTENDED AND NOT TOLVI_HAS_BOOST_MULTIPRECISION)
   message(FATAL_ERROR "This compiler's long double is not x87 extended, so the game computes with "
-                      "Boost.Multiprecision, whose headers were not found (Debian: apt-get install libboost-dev)")
+                      "Boost.Multiprecision, whose headers were not found (Debian: apt-get install libboost-dev; "
+                      "macOS: brew install boost; FreeBSD: pkg install boost-libs; NetBSD: pkgin install boost-headers)")
 endif()

@@ -9,7 +9,9 @@
 // precision is not much quicker. A double is a 53-bit integer times a power
 // of two, so scaling that integer by a power of ten in 128 bits and
 // rounding the quotient gives the same digits exactly, in a few
-// multiplications, for every value a game can show.
+// multiplications, for every value a game can show. A compiler with no
+// 128-bit integer (every 32-bit target) leaves them all to the library,
+// which gives the same digits more slowly.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -36,6 +38,7 @@ constexpr int lowest_plain_exponent = -4;
 
 constexpr double whole_limit = 1e6;
 
+#ifdef __SIZEOF_INT128__
 __extension__ using wide = unsigned __int128;
 
 constexpr std::array<wide, 20> powers_of_ten = [] {
@@ -105,6 +108,8 @@ char* put(char* out, const char* digits, int count) {
   return out + count;
 }
 
+#endif
+
 // "00" to "99", to write two digits at a time.
 constexpr std::array<char, 200> digit_pairs = [] {
   std::array<char, 200> pairs{};
@@ -146,6 +151,7 @@ char* put_whole(char* out, std::uint32_t whole) {
   return put_pair(out, rest);
 }
 
+#ifdef __SIZEOF_INT128__
 // A point and the digits of a fraction, or nothing when they are all zero.
 char* put_fraction(char* out, const char* digits, int count) {
   const int kept = without_trailing_zeros(digits, count);
@@ -198,6 +204,7 @@ char* format_general(std::uint64_t significand, int binary_exponent, char* out) 
   }
   return std::to_chars(out, out + 4, size).ptr;
 }
+#endif
 
 // "%g" of any number that is not whole and below a million.
 char* format_number(double value, char* first, char* last) {
@@ -206,6 +213,7 @@ char* format_number(double value, char* first, char* last) {
     *first++ = '-';
   }
   const double magnitude = std::fabs(value);
+#ifdef __SIZEOF_INT128__
   // The fields of the double: its exponent as frexp gives it, and its 53
   // significant bits (all of these values are normal).
   std::uint64_t bits = 0;
@@ -215,6 +223,7 @@ char* format_number(double value, char* first, char* last) {
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     return format_general(significand, binary_exponent, first);
   }
+#endif
 #if TOLVI_HAS_FLOAT_TO_CHARS
   return std::to_chars(first, last, magnitude, std::chars_format::general, significant_digits).ptr;
 #else

@@ -178,10 +178,12 @@ struct decimal_number {
 
   // The nearest double, and the infinity of its sign on overflow, as strtod
   // in the C locale gives it; from_chars rounds the same and is much
-  // quicker, but leaves what is out of range to strtod. text ends at last
-  // with a 0 byte after it.
+  // quicker, but leaves what is out of range to strtod. Where doubles are
+  // evaluated with excess precision (x87, 68881), libstdc++'s from_chars
+  // is off by an ulp now and then, so strtod reads them all. text ends at
+  // last with a 0 byte after it.
   static double nearest_double(const char* text, const char* last) {
-#if TOLVI_HAS_FLOAT_FROM_CHARS
+#if TOLVI_HAS_FLOAT_FROM_CHARS && FLT_EVAL_METHOD == 0
     double value = 0;
     if (std::from_chars(text, last, value).ec == std::errc{}) {
       return value;

@@ -150,6 +150,7 @@ void start_console() {
   // Running out of memory is a failure of the surroundings, like a failed
   // write: said and ended, never an uncaught exception.
   std::set_new_handler(out_of_memory);
+  platform_prepare_arithmetic();
   platform_start();
 }
 

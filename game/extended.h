@@ -48,3 +48,8 @@ inline double store(const extended& value) {
   }
   return stored;
 }
+
+// Rounds up to a whole number. A NaN comes back as it went in: ceil of a
+// NaN is the target's default NaN, which is positive on RISC-V and MIPS
+// where x87's is negative.
+inline double round_up(double value) { return std::isnan(value) ? value : std::ceil(value); }

@@ -21,9 +21,6 @@ struct game_state {
   double throws_under_half = 0;
 };
 
-// Sets up the arithmetic the rules depend on; once, before the first game.
-void prepare_arithmetic();
-
 void reset_game(game_state& game);
 
 // Sets the score from the water and every cost, rounded up to a whole

@@ -1,22 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The arithmetic of a game: its start, its score and the start of a round.
-#include <cmath>
 
 #include "game/extended.h"
 #include "game/game.h"
-
-// Where long double is x87's, the unit must round to all 64 bits. Linux
-// starts processes that way; Windows starts them rounding to 53.
-void prepare_arithmetic() {
-#if !defined(TOLVI_USES_SOFT_EXTENDED) && defined(_WIN32) && defined(__GNUC__) && \
-    (defined(__x86_64__) || defined(__i386__))
-  unsigned short control = 0;
-  __asm__ volatile("fnstcw %0" : "=m"(control));
-  control |= 0x300U;  // precision control: 64-bit significand
-  __asm__ volatile("fldcw %0" : : "m"(control));
-#endif
-}
 
 void reset_game(game_state& game) { game = game_state{}; }
 
@@ -26,7 +13,7 @@ void recompute_score(game_state& game) {
                               (ext(game.throws_under_half) * 9 + ext(game.throws_under_one)) - ext(penalty_points) -
                               ext(game.round) * 10);
   // Rounded up from the stored double, not from the extended value.
-  game.score = std::ceil(points);
+  game.score = round_up(points);
 }
 
 bool begin_round(game_state& game) {
@@ -38,7 +25,7 @@ bool begin_round(game_state& game) {
   if (game.endurance > game.max_endurance) {
     game.endurance = game.max_endurance;
   }
-  game.endurance = std::ceil(game.endurance);
-  game.max_endurance = std::ceil(game.max_endurance);
+  game.endurance = round_up(game.endurance);
+  game.max_endurance = round_up(game.max_endurance);
   return true;
 }

@@ -350,7 +350,9 @@ std::pair<std::string, std::string> exact_decimal(long double value) {
 }
 
 TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
-  static_assert(LDBL_MANT_DIG >= 54, "halfway points need a wider type than double");
+  if constexpr (LDBL_MANT_DIG < 54) {
+    GTEST_SKIP() << "the halfway points between doubles need a long double wider than double";
+  }
   std::mt19937_64 random(test_seed(1220));
   const std::string zeros(20000, '0');
   std::size_t compared = 0;

@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Puts the game's own formulas through a large fixed sample of records and
 // amounts and prints a digest of every stored bit, one line per block of
-// cases. Built once with each arithmetic type: the two must print the same.
+// cases. Built once with each arithmetic type: the two must print the same,
+// and so must every target. Each draw is a statement of its own, so that
+// the order of the draws is not the compiler's order of evaluating
+// arguments (right to left on x86, left to right elsewhere).
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +13,9 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 
+#include "console/platform/platform.h"
 #include "game/game.h"
 #include "tests/test_seed.h"
 
@@ -20,15 +25,25 @@ std::mt19937_64 draw(test_seed(20261220));
 
 std::uint64_t pick(std::uint64_t below) { return draw() % below; }
 
+// The sample's own arithmetic must not depend on the target either: where
+// doubles are evaluated in x87's registers, a quotient or a sum is rounded
+// twice. strtod and fma round once, everywhere.
+double decimal(long long digits, int exponent) {
+  const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+double sum(double a, double b) { return std::fma(1.0, a, b); }
+
 // Doubles of the kinds that make extended and double arithmetic part
 // company: tenths, halves and odd ulps, the tiny and the huge. Kind 5 is
 // the negative of another.
 double amount_of_kind(std::uint64_t kind) {
   switch (kind) {
     case 0:
-      return static_cast<double>(pick(200)) / 10;  // what players type
+      return decimal(static_cast<long long>(pick(200)), -1);  // what players type
     case 1:
-      return static_cast<double>(pick(4000)) / 100 - 20;
+      return decimal(static_cast<long long>(pick(4000)) - 2000, -2);
     case 2: {  // a whole or half number and a few ulps either side
       const double base = static_cast<double>(pick(80)) / 2;
       const int steps = static_cast<int>(pick(9)) - 4;
@@ -38,10 +53,14 @@ double amount_of_kind(std::uint64_t kind) {
       }
       return value;
     }
-    case 3:  // subnormal and tiny
-      return std::ldexp(static_cast<double>(pick(1U << 20)), -1074 + static_cast<int>(pick(60)));
-    case 4:  // near the top of double's range, where only extended has room
-      return std::ldexp(1.0 + static_cast<double>(pick(1U << 20)) / (1U << 20), 1000 + static_cast<int>(pick(24)));
+    case 3: {  // subnormal and tiny
+      const auto significand = static_cast<double>(pick(1U << 20));
+      return std::ldexp(significand, -1074 + static_cast<int>(pick(60)));
+    }
+    case 4: {  // near the top of double's range, where only extended has room
+      const double significand = 1.0 + static_cast<double>(pick(1U << 20)) / (1U << 20);
+      return std::ldexp(significand, 1000 + static_cast<int>(pick(24)));
+    }
     case 6: {  // any finite double
       double value = 0;
       do {
@@ -49,12 +68,14 @@ double amount_of_kind(std::uint64_t kind) {
       } while (!std::isfinite(value));
       return value;
     }
-    case 7:
-      return std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(pick(70)));
+    case 7: {
+      const auto significand = static_cast<double>(draw() >> 11);
+      return std::ldexp(significand, -static_cast<int>(pick(70)));
+    }
     case 8:
       return pick(2) != 0 ? 0.0 : -0.0;
     default:
-      return static_cast<double>(pick(1000)) * 0.1;
+      return std::fma(static_cast<double>(pick(1000)), 0.1, 0.0);  // 0.30000000000000004 and the like
   }
 }
 
@@ -76,7 +97,7 @@ game_state random_record() {
   game.round = counter();
   game.score = adversarial_amount();
   game.endurance = adversarial_amount();
-  game.max_endurance = pick(2) != 0 ? 10 + adversarial_amount() : adversarial_amount();
+  game.max_endurance = pick(2) != 0 ? sum(10, adversarial_amount()) : adversarial_amount();
   game.water_thrown = adversarial_amount();
   game.penalty_hundreds = counter();
   game.penalty_fifties = counter();
@@ -104,6 +125,7 @@ struct digest {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform_prepare_arithmetic();
   const long cases = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
   constexpr long block = 10000;
   digest sum;
@@ -119,7 +141,10 @@ int main(int argc, char** argv) {
     sum.add(round);
 
     game_state thrown = record;
-    apply_throw(thrown, adversarial_amount(), static_cast<int>(pick(50)), static_cast<int>(pick(4)));
+    const double amount = adversarial_amount();
+    const auto roll = static_cast<int>(pick(50));
+    const auto extra_cost = static_cast<int>(pick(4));
+    apply_throw(thrown, amount, roll, extra_cost);
     sum.add(thrown);
 
     if ((i + 1) % block == 0 || i + 1 == cases) {

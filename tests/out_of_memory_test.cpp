@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <limits>
+#include <new>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 #include "tests/sanitizers.h"
@@ -19,8 +20,11 @@ TEST(running_out_of_memory, is_said_and_ends_with_status_1) {
   EXPECT_EXIT(
       {
         start_console();
-        const std::vector<char> huge(std::size_t{1} << 62);
-        write_text(std::string_view(huge.data(), 1));
+        // More than any address space holds, on 32 bits as on 64; volatile,
+        // so that the compiler does not see the size and refuse it.
+        const volatile std::size_t too_much = std::numeric_limits<std::size_t>::max();
+        void* huge = ::operator new(too_much);
+        write_text(std::string_view(static_cast<const char*>(huge), 1));
       },
       testing::ExitedWithCode(1), "^tolvi: out of memory\n$");
 }

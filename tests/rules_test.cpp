@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include "console/console.h"
+#include "game/extended.h"
 #include "game/game.h"
 #include "tests/case_names.h"
+#include "tests/memory_platform.h"
 
 namespace {
 
@@ -88,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(table, round_start,
                                          round_case{"just_below_zero", -1.5, 10, false, 0, 0},
                                          round_case{"ceiling_rounded_up", 20, 10.4, true, 11, 11}),
                          name_of_row{});
+
+// FreeBSD, NetBSD and Windows start a process with the x87 unit rounding
+// to 53 bits; the console's start sets it to 64, or the long double the
+// game computes with would score 0.4 litres as 0 and 0.8 as 29.
+TEST(arithmetic, a_start_at_53_bits_still_scores_with_64) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(TOLVI_USES_SOFT_EXTENDED)
+  const unsigned short as_the_bsds_start = 0x127F;
+  __asm__ volatile("fldcw %0" : : "m"(as_the_bsds_start));
+  use_memory_platform("", nullptr);
+  start_console();
+  game_state point_four = with(1, 0.4, 0, 0, 1, 1);
+  game_state point_eight = with(1, 0.8, 0, 0, 1);
+  recompute_score(point_four);
+  recompute_score(point_eight);
+  finish_console();
+  EXPECT_EQ(point_four.score, 1);
+  EXPECT_EQ(point_eight.score, 30);
+#else
+  GTEST_SKIP() << "the game does not compute with x87's long double here";
+#endif
+}
 
 TEST(reset, brings_back_every_start_value) {
   game_state game = with(9, 4, 1, 2, 3, 4, 5, 6);

@@ -106,6 +106,34 @@ std::vector<session_case> throw_sessions() {
   };
 }
 
+// Where the arithmetic shows: 64-bit intermediates (0.4 and 0.8 litres
+// score 1 and 30, plain doubles would give 0 and 29), the sign of a zero
+// score, a NaN's sign through the roundings up, and an amount read to the
+// nearest double however its target evaluates doubles.
+std::vector<session_case> arithmetic_sessions() {
+  const std::string cancelled = "-nan/-inf";
+  return {
+      {"a_first_throw_of_0_4_scores_1", "1\n1\n0.4\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "7/11", "0.4", "1") + summary("2", "1", "0.4")) + main_menu + quit},
+      {"a_first_throw_of_0_8_scores_30", "1\n1\n0.8\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "5/11", "0.8", "30") + summary("2", "30", "0.8")) + main_menu +
+           quit},
+      {"a_pass_then_1_39_scores_minus_zero", "1\n2\n1\n1.39\n4\n3\n",
+       game(fresh_round + round("1", "10/10", "0", "-60") + throw_prompt + round("2", "2/11", "1.39", "-0") +
+            summary("3", "-0", "1.39")) +
+           main_menu + quit},
+      {"infinities_that_cancel_keep_the_nan_negative", "1\n1\n-1e400\n1\n5\n2\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", cancelled, "-inf", "-inf") + throw_prompt +
+            round("2", cancelled, "-inf", "-inf") + round("3", cancelled, "-inf", "-inf") +
+            summary("4", "-inf", "-inf")) +
+           main_menu + quit},
+      {"a_huge_amount_read_to_the_nearest_double", "1\n1\n-4845975e18\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "-9.69195e+23/-9.69195e+23", "-4.84597e+24", "-2.42299e+26") +
+            summary("2", "-2.42299e+26", "-4.84597e+24")) +
+           main_menu + quit},
+  };
+}
+
 class session : public testing::TestWithParam<session_case> {};
 
 TEST_P(session, whole_output_matches) {
@@ -117,6 +145,7 @@ TEST_P(session, whole_output_matches) {
 INSTANTIATE_TEST_SUITE_P(menu, session, testing::ValuesIn(menu_sessions()), name_of_row{});
 INSTANTIATE_TEST_SUITE_P(round, session, testing::ValuesIn(game_sessions()), name_of_row{});
 INSTANTIATE_TEST_SUITE_P(throw, session, testing::ValuesIn(throw_sessions()), name_of_row{});
+INSTANTIATE_TEST_SUITE_P(arithmetic, session, testing::ValuesIn(arithmetic_sessions()), name_of_row{});
 
 // A player program that answers each prompt only after seeing it: the game
 // must show every prompt before it waits for the answer.

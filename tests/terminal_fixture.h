@@ -8,14 +8,38 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "tests/pty_session.h"
 
-// xterm's own sequences, as the terminfo database gives them.
-inline const std::string enter = "\x1b[?1049h\x1b[22;0;0t";
-inline const std::string leave = "\x1b[?1049l\x1b[23;0;0t";
-inline const std::string clear = "\x1b[H\x1b[2J";
+// xterm's own sequences (the game runs with TERM=xterm), as the build
+// knows them: from the terminfo database where it links terminfo, which
+// tput reads too; else from the game's table of xterm-like terminals.
+inline std::string xterm_sequence([[maybe_unused]] const char* capability,
+                                  [[maybe_unused]] const char* without_terminfo) {
+#if TOLVI_HAS_TERMINFO
+  // -x: the clear alone, without tput's erasing of the scrollback.
+  const std::string command = std::string("tput -x -T xterm ") + capability;
+  // NOLINTNEXTLINE(cert-env33-c): a fixed command line, nothing from outside in it
+  FILE* tput = popen(command.c_str(), "r");
+  std::string sequence;
+  if (tput != nullptr) {
+    std::array<char, 64> buffer{};
+    for (std::size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), tput)) > 0;) {
+      sequence.append(buffer.data(), got);
+    }
+    pclose(tput);
+  }
+  return sequence;
+#else
+  return without_terminfo;
+#endif
+}
+inline const std::string enter = xterm_sequence("smcup", "\x1b[?1049h");
+inline const std::string leave = xterm_sequence("rmcup", "\x1b[?1049l");
+inline const std::string clear = xterm_sequence("clear", "\x1b[H\x1b[2J");
 inline const std::string menu =
     "                Tolvi!\n\n\n\n"
     "Mitä hauat?\n"

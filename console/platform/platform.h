@@ -19,6 +19,11 @@
 bool platform_input_is_terminal();
 bool platform_output_is_terminal();
 
+// Makes the floating-point unit round to the 64-bit significand the game's
+// native long double relies on, whatever the system started it with; does
+// nothing where there is no such unit. The first thing a run does.
+void platform_prepare_arithmetic();
+
 // Takes the terminal for the game at the start of a run: its handlers for
 // signals, and its own screen where the terminal has one.
 void platform_start();

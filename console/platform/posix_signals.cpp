@@ -190,9 +190,13 @@ void for_each_handled_signal(visitor visit) {
   for (const int signal_number : ending_signals) {
     visit(signal_number, give_back_and_end, once);
   }
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  // Real-time signals end a process too, where the system has them
+  // (Darwin and OpenBSD have none).
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     visit(signal_number, give_back_and_end, once);
   }
+#endif
   // No SA_RESTART: a read that waits for the player returns, so that the
   // game can take its terminal back at once.
   for (const int signal_number : stopping_signals) {
