@@ -67,6 +67,9 @@ terminal_game start_in_terminal(const terminal_options& options) {
       dup2(errors, STDERR_FILENO);
       close(errors);
     }
+    if (options.hangup_ignored) {
+      (void)std::signal(SIGHUP, SIG_IGN);
+    }
     if (options.hangup_blocked) {
       sigset_t hangup;
       sigemptyset(&hangup);

@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "tests/case_names.h"
 #include "tests/pty_session.h"
@@ -241,5 +245,67 @@ TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
   // The menu is on the screen (perhaps drawn again before from).
   quit_at_menu(from);
 }
+
+// Output stopped with the terminal's stop key (Ctrl-S), then a terminating
+// signal: the game restarts the output itself, so the alternate screen's
+// end reaches the terminal and the shell is on its own screen after Ctrl-Q.
+TEST_F(in_terminal, a_signal_with_output_stopped_still_leaves_the_alternate_screen) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "\x13");
+  ASSERT_TRUE(stays_quiet(game, 100));
+  kill(game.pid, SIGTERM);
+  const int status = wait_for_end(game);
+  type_keys(game, "\x11");
+  while (!stays_quiet(game, 100)) {
+  }
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
+  EXPECT_TRUE(ends_with(game.screen, leave));
+}
+
+// Started under nohup, the game outlives its window: wherever it was, the
+// terminal's going is the end of its input, status 0 and not a word more.
+struct hangup_case {
+  const char* name;
+  const char* keys;   // typed at the main menu before the window closes
+  const char* shown;  // what is on the screen by then
+};
+
+void PrintTo(const hangup_case& row, std::ostream* out) { *out << row.name; }
+
+class ignored_hangup : public in_terminal, public testing::WithParamInterface<hangup_case> {};
+
+TEST_P(ignored_hangup, ends_the_game_as_the_end_of_its_input) {
+  std::string errors = "/tmp/tolvi-nohup-XXXXXX";
+  const int errors_file = mkstemp(errors.data());
+  ASSERT_GE(errors_file, 0);
+  close(errors_file);
+  restart({.errors = errors.c_str(), .hangup_ignored = true});
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, GetParam().keys);
+  ASSERT_NE(wait_for_text(game, GetParam().shown), std::string::npos);
+  ASSERT_TRUE(stays_quiet(game, 100));
+  close(game.master);
+  close(game.slave);
+  game.master = -1;
+  game.slave = -1;
+  int status = 0;
+  ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
+  game.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream said(errors);
+  std::stringstream text;
+  text << said.rdbuf();
+  EXPECT_EQ(text.str(), "");
+  (void)std::remove(errors.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(states, ignored_hangup,
+                         testing::Values(hangup_case{"at_the_main_menu", "", "3.Lopettaa\n"},
+                                         hangup_case{"at_a_key_wait", "2\r", "Jatka painamalla"},
+                                         hangup_case{"with_an_answer_half_typed", "12", "12"},
+                                         hangup_case{"with_output_stopped", "\x13", "3.Lopettaa\n"}),
+                         name_of_row{});
 
 }  // namespace

@@ -13,15 +13,27 @@
 //   sig_atomic_t flags; it calls only tcgetpgrp, getpgrp, tcsetattr, fcntl,
 //   write, clock_gettime, nanosleep, sigaction, sigprocmask and raise,
 //   which are async-signal-safe.
-// - A handler changes the terminal only while the game is in the
-//   foreground: from the background (after Ctrl-Z and bg) the terminal's
-//   mode and screen are the shell's. Its writes wait a quarter of a second
-//   at most, so output stopped with Ctrl-S cannot hold off the game's end.
+// - Only a game in the foreground touches the terminal: from the
+//   background the terminal's mode and screen are the shell's. A handler
+//   that finds the game in the background leaves the terminal alone. The
+//   game itself, when it needs the terminal from the background (started
+//   with `tolvi &`, or continued by bg), stops its process group with
+//   SIGTTOU or SIGTTIN as the terminal would, so the shell says "Stopped",
+//   and goes on only once fg has brought it to the foreground: it never
+//   spins, and never reads a mode the shell has lent to its own editor.
+// - Giving the terminal back restarts output stopped with Ctrl-S first, so
+//   that the alternate screen's end reaches the screen; its writes wait a
+//   quarter of a second at most all the same.
+// - The terminal's mode changes in one routine (switch_terminal_mode), and
+//   a signal's default action is taken in one (raise_with_default_action).
 // - The game changes those flags and the terminal's mode or screen only
 //   with the handled signals blocked (without_signals), so a handler sees
 //   each change done or not begun, never half of it.
 // - A terminating signal gives the terminal back and then ends the process
-//   by the same signal, so the exit status says which one it was.
+//   by the same signal, so the exit status says which one it was. A hangup
+//   that was ignored at start (nohup) leaves a terminal that is gone: the
+//   game ends as at the end of its input, with status 0 and nothing more
+//   written.
 // - A stopping signal gives the terminal back and stops; once continued, it
 //   only sets a flag, as a change of the window's size does. The game
 //   itself takes the terminal back and redraws at its next read or write,
@@ -55,12 +67,54 @@ void write_plainly(std::string_view bytes) {
   }
 }
 
-namespace {
-
 bool in_the_foreground() {
   const pid_t foreground = tcgetpgrp(STDIN_FILENO);
   return foreground == -1 || foreground == getpgrp();
 }
+
+bool switch_terminal_mode(terminal_mode mode) {
+  if (!the_terminal.have_modes || !in_the_foreground()) {
+    return false;
+  }
+  const termios& wanted = mode == terminal_mode::game ? the_terminal.game_mode : the_terminal.normal_mode;
+  return tcsetattr(STDIN_FILENO, TCSANOW, &wanted) == 0;
+}
+
+void raise_with_default_action(int signal_number) {
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  struct sigaction ours {};
+  sigaction(signal_number, &by_default, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigset_t previous;
+  sigprocmask(SIG_UNBLOCK, &just_this, &previous);
+  (void)raise(signal_number);  // a stopping signal: stopped here until continued
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+}
+
+void wait_for_the_foreground(int stop_signal) {
+  while (!in_the_foreground()) {
+    struct sigaction current {};
+    sigaction(stop_signal, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) {
+      return;  // nothing can stop the game: the terminal's own rules apply
+    }
+    // The whole process group, as the terminal stops a job (a pipeline).
+    kill(0, stop_signal);
+    if (!in_the_foreground()) {
+      // Continued in the background again, or an orphaned group, which no
+      // stopping signal stops: a pause, never a spin.
+      const timespec pause{0, 100000000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+}
+
+namespace {
 
 long milliseconds_since(const timespec& start) {
   timespec now{};
@@ -101,11 +155,16 @@ void give_terminal_back() {
   if (!in_the_foreground()) {
     return;
   }
-  if (the_terminal.in_game_mode != 0) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.normal_mode);
-  }
+  // Output stopped by the terminal's stop key (Ctrl-S) resumes only after
+  // a TCOOFF; TCOON alone undoes only a TCOOFF. A failure (the output is
+  // not a terminal) changes nothing.
+  tcflow(STDOUT_FILENO, TCOOFF);
+  tcflow(STDOUT_FILENO, TCOON);
   if (the_terminal.on_alternate_screen != 0) {
     write_briefly(the_terminal.sequences.leave);
+  }
+  if (the_terminal.in_game_mode != 0) {
+    switch_terminal_mode(terminal_mode::normal);
   }
 }
 
@@ -135,27 +194,14 @@ constexpr std::array stopping_signals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 extern "C" void give_back_and_end(int signal_number) {
   give_terminal_back();
-  // SA_RESETHAND has put the default action back, and the signal is
-  // blocked in here: it ends the process as soon as this returns.
-  (void)raise(signal_number);
+  raise_with_default_action(signal_number);
 }
 
 extern "C" void give_back_and_stop(int signal_number) {
   const int saved_errno = errno;
   give_terminal_back();
   the_terminal.on_alternate_screen = 0;
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
-  sigaction(signal_number, &stop, &ours);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  (void)raise(signal_number);  // stopped here until the shell continues us
-  sigprocmask(SIG_BLOCK, &just_this, nullptr);
-  sigaction(signal_number, &ours, nullptr);
+  raise_with_default_action(signal_number);
   // The mode and the screen are taken back by the game itself, at its next
   // read or write, and only as they are then.
   the_terminal.continued = 1;
@@ -218,22 +264,19 @@ void install_signal_handlers() {
 
 // ===== Stopped, continued, resized: the screen drawn again =====
 
-void redraw_if_needed() {
+void redraw_if_needed(int stop_signal) {
   if (the_terminal.continued == 0 && the_terminal.resized == 0) {
     return;
   }
-  // Continued in the background (bg): the terminal is the shell's until the
-  // game is brought back to the foreground, which stops and continues it.
-  if (!in_the_foreground()) {
-    return;
-  }
+  // Continued in the background (bg): the terminal is the shell's until fg.
+  wait_for_the_foreground(stop_signal);
   bool was_stopped = false;
   without_signals([&] {
     was_stopped = the_terminal.continued != 0;
     the_terminal.continued = 0;
     the_terminal.resized = 0;
     if (was_stopped && the_terminal.in_game_mode != 0) {
-      tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.game_mode);
+      switch_terminal_mode(terminal_mode::game);
     }
     if (was_stopped && the_terminal.wants_alternate_screen) {
       write_plainly(the_terminal.sequences.enter);
@@ -252,17 +295,11 @@ void redraw_if_needed() {
 
 void end_by_hangup() {
   if (the_terminal.hangup_ignored) {
-    return;
+    // The end of the input, wherever the game was; the screen is gone, so
+    // nothing more is written to it.
+    _exit(0);
   }
-  struct sigaction hang_up {};
-  hang_up.sa_handler = SIG_DFL;
-  sigemptyset(&hang_up.sa_mask);
-  sigaction(SIGHUP, &hang_up, nullptr);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  (void)raise(SIGHUP);
+  raise_with_default_action(SIGHUP);
   _exit(1);  // not reached: SIGHUP ends the process
 }
 

@@ -42,6 +42,26 @@ extern posix_terminal the_terminal;
 // Installs the handlers of every signal that ends or stops the process.
 void install_signal_handlers();
 
+// Whether the game's process group has the terminal (or there is none).
+bool in_the_foreground();
+
+// The one switch of the terminal's mode: the game's (no line editing, no
+// echo) or the one saved when the game reached the foreground. Only from
+// the foreground; false when it did not switch. Callers hold the handled
+// signals off (a handler has them held already) and note in in_game_mode
+// what the game wants.
+enum class terminal_mode { normal, game };
+bool switch_terminal_mode(terminal_mode mode);
+
+// Lets the signal take its default action now: ends the process, or stops
+// it and returns once it is continued, the handler in place again.
+void raise_with_default_action(int signal_number);
+
+// From the background, stops the process group by stop_signal (SIGTTOU
+// before a write or a change of mode, SIGTTIN before a read) until the
+// shell brings it to the foreground; at once in the foreground.
+void wait_for_the_foreground(int stop_signal);
+
 // Runs a change of the terminal's state with the handled signals held off,
 // so that no handler sees it half done.
 template <typename change>
@@ -62,13 +82,14 @@ void write_plainly(std::string_view bytes);
 
 // After Ctrl-Z and fg: the alternate screen, the game mode, and the screen
 // as it was; after a change of the window's size, the screen drawn anew.
-// Called before every attempt, in the foreground only.
-void redraw_if_needed();
+// Called before every attempt; continued in the background, it first
+// waits for the foreground, stopping by stop_signal.
+void redraw_if_needed(int stop_signal);
 
 // Keeps what the screen shows, for drawing it again: everything written
 // since the last clear. cleared says a clear was written just before.
 void remember_on_screen(std::string_view written, bool cleared);
 
-// The terminal is gone: the game ends as SIGHUP ends it, unless it was
-// started to ignore that signal; then this returns.
-void end_by_hangup();
+// The terminal is gone: the game ends as SIGHUP ends it; started to ignore
+// that signal (nohup), as at the end of its input, with status 0.
+[[noreturn]] void end_by_hangup();

@@ -14,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -100,6 +101,12 @@ void platform_start() {
   if (!platform_input_is_terminal() && !platform_output_is_terminal()) {
     return;
   }
+  // Started in the background (tolvi &): not a byte and no change of mode
+  // until the shell brings the game to the foreground, and the mode saved
+  // is the one the shell then gives it, not its own editor's.
+  if (platform_input_is_terminal()) {
+    wait_for_the_foreground(SIGTTOU);
+  }
   posix_terminal& t = the_terminal;
   if (platform_output_is_terminal()) {
     t.sequences = sequences_for_terminal();
@@ -118,7 +125,7 @@ void platform_start() {
   // serve.
   if (t.have_modes && platform_output_is_terminal()) {
     without_signals([] {
-      the_terminal.keys_raw = tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.game_mode) == 0;
+      the_terminal.keys_raw = switch_terminal_mode(terminal_mode::game);
       the_terminal.in_game_mode = the_terminal.keys_raw ? 1 : 0;
     });
   }
@@ -205,7 +212,7 @@ bool input_before_any_signal() {
 }  // namespace
 
 io_attempt platform_read_some(char* buffer, std::size_t size) {
-  redraw_if_needed();
+  redraw_if_needed(SIGTTIN);
   if (platform_input_is_terminal() && !input_before_any_signal()) {
     return {io_status::interrupted, 0, 0};
   }
@@ -232,7 +239,7 @@ io_attempt platform_read_some(char* buffer, std::size_t size) {
 }
 
 io_attempt platform_write_some(const char* bytes, std::size_t size) {
-  redraw_if_needed();
+  redraw_if_needed(SIGTTOU);
   const bool terminal = platform_output_is_terminal();
   // A teletype's clear is a line end, after which its screen begins.
   const bool teletype = terminal && the_terminal.sequences.clear.empty();
@@ -265,9 +272,10 @@ void platform_wait_until_ready(stream which) {
 
 bool platform_begin_key_wait(std::string& typed_ahead) {
   if (!the_terminal.keys_raw) {
+    wait_for_the_foreground(SIGTTOU);
     bool switched = false;
     without_signals([&] {
-      switched = the_terminal.have_modes && tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.game_mode) == 0;
+      switched = switch_terminal_mode(terminal_mode::game);
       the_terminal.in_game_mode = switched ? 1 : 0;
     });
     if (!switched) {
@@ -295,7 +303,7 @@ void platform_end_key_wait() {
     return;
   }
   without_signals([] {
-    tcsetattr(STDIN_FILENO, TCSANOW, &the_terminal.normal_mode);
+    switch_terminal_mode(terminal_mode::normal);
     the_terminal.in_game_mode = 0;
   });
 }
