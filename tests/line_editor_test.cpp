@@ -280,24 +280,12 @@ TEST_F(in_terminal, a_terminating_signal_ends_the_game_with_output_stopped) {
 // The window closed: the game ends as a hangup ends it, even when the
 // terminal's EIO comes before the signal, and says nothing of an error.
 TEST_F(in_terminal, a_hangup_ends_the_game_as_its_signal_does) {
-  std::string errors = "/tmp/tolvi-hangup-XXXXXX";
-  const int errors_file = mkstemp(errors.data());
-  ASSERT_GE(errors_file, 0);
-  close(errors_file);
+  const std::string errors = new_errors_file();
   restart({.errors = errors.c_str(), .hangup_blocked = true});
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
-  close(game.master);
-  close(game.slave);
-  game.master = -1;
-  game.slave = -1;
-  int status = 0;
-  ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
-  game.pid = -1;
+  const int status = close_the_window();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
-  std::ifstream said(errors);
-  std::stringstream text;
-  text << said.rdbuf();
-  EXPECT_EQ(text.str(), "");
+  EXPECT_EQ(said_in(errors), "");
   unlink(errors.c_str());
 }
 

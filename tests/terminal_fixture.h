@@ -8,8 +8,13 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/pty_session.h"
@@ -64,6 +69,24 @@ inline bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// A new empty file for the game's standard error, and what it said there.
+inline std::string new_errors_file() {
+  std::string path = "/tmp/tolvi-errors-XXXXXX";
+  const int file = mkstemp(path.data());
+  if (file >= 0) {
+    close(file);
+  }
+  return path;
+}
+
+inline std::string said_in(const std::string& path) {
+  std::ifstream said(path);
+  std::stringstream text;
+  text << said.rdbuf();
+  (void)std::remove(path.c_str());
+  return text.str();
+}
+
 // The fixture is a plain record of one game: its helpers and the game are
 // all public.
 struct in_terminal : testing::Test {
@@ -114,6 +137,21 @@ struct in_terminal : testing::Test {
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
     EXPECT_TRUE(ends_with(game.screen, leave));
+  }
+
+  // The window closes: both ends of the terminal go. Returns the game's
+  // wait status once it has ended.
+  int close_the_window() {
+    close(game.master);
+    close(game.slave);
+    game.master = -1;
+    game.slave = -1;
+    int status = 0;
+    if (waitpid(game.pid, &status, 0) != game.pid) {
+      status = -1;
+    }
+    game.pid = -1;
+    return status;
   }
 
   // Quits from the main menu, which must be on the screen after from.

@@ -8,12 +8,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "tests/case_names.h"
 #include "tests/pty_session.h"
@@ -277,28 +273,15 @@ void PrintTo(const hangup_case& row, std::ostream* out) { *out << row.name; }
 class ignored_hangup : public in_terminal, public testing::WithParamInterface<hangup_case> {};
 
 TEST_P(ignored_hangup, ends_the_game_as_the_end_of_its_input) {
-  std::string errors = "/tmp/tolvi-nohup-XXXXXX";
-  const int errors_file = mkstemp(errors.data());
-  ASSERT_GE(errors_file, 0);
-  close(errors_file);
+  const std::string errors = new_errors_file();
   restart({.errors = errors.c_str(), .hangup_ignored = true});
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
   type_keys(game, GetParam().keys);
   ASSERT_NE(wait_for_text(game, GetParam().shown), std::string::npos);
   ASSERT_TRUE(stays_quiet(game, 100));
-  close(game.master);
-  close(game.slave);
-  game.master = -1;
-  game.slave = -1;
-  int status = 0;
-  ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
-  game.pid = -1;
+  const int status = close_the_window();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  std::ifstream said(errors);
-  std::stringstream text;
-  text << said.rdbuf();
-  EXPECT_EQ(text.str(), "");
-  (void)std::remove(errors.c_str());
+  EXPECT_EQ(said_in(errors), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(states, ignored_hangup,

@@ -16,3 +16,13 @@ screen_shows() {
   tmux_ capture-pane -p -t "$pane" >&2
   return 1
 }
+
+# Polls until the command succeeds, a tenth of a second at a time.
+eventually() {
+  local i
+  for i in $(seq "$polls"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}

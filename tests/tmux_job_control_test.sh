@@ -21,12 +21,10 @@ source "$(dirname "$0")/tmux_helpers.sh"
 
 pane_value() { tmux_ display-message -p -t shell "#{$1}"; }
 
+alternate_screen_is() { [ "$(pane_value alternate_on)" = "$1" ]; }
+
 expect_alternate_screen() {
-  local i
-  for i in $(seq 50); do
-    [ "$(pane_value alternate_on)" = "$1" ] && return 0
-    sleep 0.1
-  done
+  eventually alternate_screen_is "$1" && return 0
   echo "$case_name: alternate_on is $(pane_value alternate_on), not $1" >&2
   tmux_ capture-pane -p -t shell >&2
   return 1
@@ -36,11 +34,7 @@ expect_alternate_screen() {
 at_prompt() {
   rm -f "$work/done"
   tmux_ send-keys -t shell "$1; touch $work/done" Enter
-  local i
-  for i in $(seq "$polls"); do
-    [ -e "$work/done" ] && return 0
-    sleep 0.1
-  done
+  eventually test -e "$work/done" && return 0
   echo "$case_name: the shell did not run: $1" >&2
   tmux_ capture-pane -p -t shell >&2
   return 1
@@ -85,31 +79,30 @@ expect_idle() {
   fi
 }
 
+process_state_is() { [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 1)" = "$2" ]; }
+
 # The shell says so at its next prompt; the process is in state T.
 expect_stopped() {
   at_prompt ":"
   screen_shows "Stopped"
-  local i
-  for i in $(seq 50); do
-    [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 1)" = T ] && return 0
-    sleep 0.1
-  done
+  eventually process_state_is "$1" T && return 0
   echo "$case_name: the game is not stopped" >&2
   return 1
 }
 
+process_is_gone() { ! kill -0 "$1" 2>/dev/null; }
+
 expect_gone() {
-  local i
-  for i in $(seq 50); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
+  eventually process_is_gone "$1" && return 0
   echo "$case_name: the game did not end" >&2
   return 1
 }
 
+# Each case has a tmux server of its own: a new one on the old socket could
+# meet the old one still going away.
 start_shell() {
   tmux_ kill-server 2>/dev/null || true
+  socket="tolvi-job-control-test-$$-$played-$1"
   case $1 in
     bash) command="bash --norc --noprofile -i" ;;
     zsh) command="zsh -f -i" ;;

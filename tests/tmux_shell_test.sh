@@ -27,12 +27,10 @@ screen_lacks() {
 
 pane() { tmux_ display-message -p -t shell "#{$1}"; }
 
+pane_is() { [ "$(pane "$1")" = "$2" ]; }
+
 expect_pane() {
-  local i
-  for i in $(seq 50); do
-    [ "$(pane "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
+  eventually pane_is "$1" "$2" && return 0
   echo "$1 is $(pane "$1"), not $2" >&2
   return 1
 }
@@ -80,12 +78,9 @@ screen_shows "   3.Lopettaa"
 # A half-typed answer is on the screen drawn again after Ctrl-Z and fg, and
 # after a change of the window's size.
 tmux_ send-keys -t shell 1 2
+screen_is() { [ "$(tmux_ capture-pane -p -t shell)" = "$1" ]; }
 screen_is_stable() {
-  local i
-  for i in $(seq 50); do
-    [ "$(tmux_ capture-pane -p -t shell)" = "$1" ] && return 0
-    sleep 0.1
-  done
+  eventually screen_is "$1" && return 0
   echo "the screen is not the one expected:" >&2
   tmux_ capture-pane -p -t shell >&2
   return 1
