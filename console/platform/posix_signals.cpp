@@ -10,9 +10,9 @@
 //   runs with all the others blocked, so handlers never interleave.
 // - A handler touches only what is set before the handlers are installed
 //   and never changed after (the modes, the sequences) and the
-//   sig_atomic_t flags; it calls only tcgetpgrp, getpgrp, tcsetattr, fcntl,
-//   write, clock_gettime, nanosleep, sigaction, sigprocmask and raise,
-//   which are async-signal-safe.
+//   sig_atomic_t flags; it calls only tcgetpgrp, getpgrp, tcsetattr,
+//   tcflow, fcntl, write, clock_gettime, nanosleep, sigaction, sigprocmask
+//   and raise, which are async-signal-safe.
 // - Only a game in the foreground touches the terminal: from the
 //   background the terminal's mode and screen are the shell's. A handler
 //   that finds the game in the background leaves the terminal alone. The
@@ -152,7 +152,9 @@ void write_briefly(std::string_view bytes) {
 }  // namespace
 
 void give_terminal_back() {
-  if (!in_the_foreground()) {
+  // Nothing was taken (the streams are pipes, or the game has finished):
+  // nothing to give back, and no call to make.
+  if ((the_terminal.in_game_mode == 0 && the_terminal.on_alternate_screen == 0) || !in_the_foreground()) {
     return;
   }
   // Output stopped by the terminal's stop key (Ctrl-S) resumes only after
