@@ -26,3 +26,16 @@ eventually() {
   done
   return 1
 }
+
+# One of tmux's values for the pane (alternate_on, history_size, ...).
+pane_value() { tmux_ display-message -p -t "$pane" "#{$1}"; }
+
+pane_value_is() { [ "$(pane_value "$1")" = "$2" ]; }
+
+# Polls until the pane's value is the one expected.
+expect_pane() {
+  eventually pane_value_is "$1" "$2" && return 0
+  echo "${case_name:+$case_name: }$1 is $(pane_value "$1"), not $2" >&2
+  tmux_ capture-pane -p -t "$pane" >&2
+  return 1
+}

@@ -19,17 +19,6 @@ pane=shell
 polls=100
 source "$(dirname "$0")/tmux_helpers.sh"
 
-pane_value() { tmux_ display-message -p -t shell "#{$1}"; }
-
-alternate_screen_is() { [ "$(pane_value alternate_on)" = "$1" ]; }
-
-expect_alternate_screen() {
-  eventually alternate_screen_is "$1" && return 0
-  echo "$case_name: alternate_on is $(pane_value alternate_on), not $1" >&2
-  tmux_ capture-pane -p -t shell >&2
-  return 1
-}
-
 # Runs a command at the shell's prompt and waits until it has finished.
 at_prompt() {
   rm -f "$work/done"
@@ -109,7 +98,7 @@ start_shell() {
   esac
   tmux_ -f /dev/null new-session -d -s shell -x 80 -y 24 "env -i PATH=/usr/bin:/bin TERM=screen PS1='$ ' $command"
   screen_shows '$'
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
 }
 
 # From the main menu: a whole game, then quit.
@@ -129,7 +118,7 @@ quit_from_the_menu() {
   tmux_ send-keys -t shell 3 Enter
   screen_shows "Jatka painamalla"
   tmux_ send-keys -t shell x
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
   at_prompt "echo status=\$? >$work/status"
   [ "$(cat "$work/status")" = status=0 ] || {
     echo "$case_name: the game ended with $(cat "$work/status")" >&2
@@ -139,16 +128,22 @@ quit_from_the_menu() {
 
 # Each case begins at the shell's prompt, its mode saved in shell_mode_at_start.
 
-started_in_the_background_then_fg() {
+# tolvi &: the game stops at once, leaving the terminal in the mode given
+# (the shell's) and on the shell's screen; pid is the game's.
+start_in_the_background() {
   tmux_ send-keys -t shell "$binary &" Enter
   pid=$(game_pid)
   expect_stopped "$pid"
-  expect_alternate_screen 0
-  expect_shell_mode "$shell_mode_at_start"
+  expect_pane alternate_on 0
+  expect_shell_mode "$1"
+}
+
+started_in_the_background_then_fg() {
+  start_in_the_background "$shell_mode_at_start"
   expect_idle "$pid"
   tmux_ send-keys -t shell fg Enter
   screen_shows "Mitä hauat?"
-  expect_alternate_screen 1
+  expect_pane alternate_on 1
   play_a_whole_game
   expect_shell_mode "$shell_mode_at_start"
 }
@@ -157,25 +152,19 @@ started_in_the_background_with_tostop_then_killed() {
   at_prompt "stty tostop"
   local with_tostop
   with_tostop=$(shell_mode)
-  tmux_ send-keys -t shell "$binary &" Enter
-  pid=$(game_pid)
-  expect_stopped "$pid"
-  expect_alternate_screen 0
-  expect_shell_mode "$with_tostop"
+  start_in_the_background "$with_tostop"
   at_prompt "kill %1"
   expect_gone "$pid"
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
   expect_shell_mode "$with_tostop"
   at_prompt "stty -tostop"
 }
 
 started_in_the_background_then_killed() {
-  tmux_ send-keys -t shell "$binary &" Enter
-  pid=$(game_pid)
-  expect_stopped "$pid"
+  start_in_the_background "$shell_mode_at_start"
   at_prompt "kill %1"
   expect_gone "$pid"
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
   expect_shell_mode "$shell_mode_at_start"
 }
 
@@ -183,14 +172,14 @@ started_in_the_background_then_killed() {
 stopped_then_in_the_background() {
   tmux_ send-keys -t shell "$binary" Enter
   screen_shows "Mitä hauat?"
-  expect_alternate_screen 1
+  expect_pane alternate_on 1
   tmux_ send-keys -t shell C-z
   screen_shows "Stopped"
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
   pid=$(game_pid)
   at_prompt bg
   sleep 0.3
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
   expect_idle "$pid"
   expect_shell_mode "$shell_mode_at_start"
 }
@@ -199,7 +188,7 @@ stopped_then_bg_then_fg() {
   stopped_then_in_the_background
   tmux_ send-keys -t shell fg Enter
   screen_shows "Mitä hauat?"
-  expect_alternate_screen 1
+  expect_pane alternate_on 1
   quit_from_the_menu
   expect_shell_mode "$shell_mode_at_start"
 }
@@ -208,7 +197,7 @@ stopped_then_bg_then_killed() {
   stopped_then_in_the_background
   at_prompt "kill %1"
   expect_gone "$pid"
-  expect_alternate_screen 0
+  expect_pane alternate_on 0
   expect_shell_mode "$shell_mode_at_start"
 }
 

@@ -25,23 +25,13 @@ screen_lacks() {
   fi
 }
 
-pane() { tmux_ display-message -p -t shell "#{$1}"; }
-
-pane_is() { [ "$(pane "$1")" = "$2" ]; }
-
-expect_pane() {
-  eventually pane_is "$1" "$2" && return 0
-  echo "$1 is $(pane "$1"), not $2" >&2
-  return 1
-}
-
 tmux_ -f /dev/null new-session -d -s shell -x 80 -y 24 "env -i PATH=/usr/bin:/bin TERM=screen PS1='$ ' bash --norc --noprofile -i"
 screen_shows '$'
 # The shell's own output, more than a screen of it, so some is in the
 # scrollback.
 tmux_ send-keys -t shell 'seq 1 60 | sed "s/^/line /"' Enter
 screen_shows "line 60"
-history_before=$(pane history_size)
+history_before=$(pane_value history_size)
 [ "$history_before" -gt 0 ]
 shell_screen=$(tmux_ capture-pane -p -t shell)
 
@@ -132,7 +122,7 @@ tmux_ capture-pane -p -S - -t shell | grep -qF "the shell answers"
 screen_lacks "Mitä hauat?"
 tmux_ send-keys -t shell 'echo status=$?' Enter
 screen_shows "status=0"
-[ "$(pane history_size)" -ge "$history_before" ]
+[ "$(pane_value history_size)" -ge "$history_before" ]
 tmux_ capture-pane -p -S - -t shell | grep -qx "line 1"
 # The lines of the shell's screen from before the game are all still there,
 # in order.
