@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # Sourced by the scripts: makes sure Debian packages are installed, installing
-# the missing ones when running as root, or saying what to install.
+# the missing ones when running as root, or saying what to install. A
+# package of another architecture (libncurses-dev:arm64) brings that
+# architecture into dpkg's list first.
 need_packages() {
   local missing=()
   local package
@@ -14,8 +16,20 @@ need_packages() {
   if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
     echo "tolvi: these packages are needed: ${missing[*]}" >&2
     echo "tolvi: install them with: sudo apt-get install ${missing[*]}" >&2
+    if [[ " ${missing[*]}" == *:* ]]; then
+      echo "tolvi: (another architecture's packages need sudo dpkg --add-architecture and apt-get update first)" >&2
+    fi
     exit 1
   fi
+  local architecture
+  for package in "${missing[@]}"; do
+    [[ $package == *:* ]] || continue
+    architecture=${package#*:}
+    if ! dpkg --print-foreign-architectures | grep -qxF "$architecture"; then
+      echo "tolvi: adding the architecture $architecture" >&2
+      dpkg --add-architecture "$architecture"
+    fi
+  done
   echo "tolvi: installing ${missing[*]}" >&2
   # Another program installing at the same time holds dpkg's lock: wait for
   # it a while rather than fail at once.

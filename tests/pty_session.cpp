@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -43,7 +45,10 @@ terminal_game start_in_terminal(const terminal_options& options) {
   terminal_game game;
   winsize size{24, 80, 0, 0};
   if (openpty(&game.master, &game.slave, nullptr, nullptr, &size) != 0) {
-    std::abort();
+    game.no_terminal = std::string("openpty: ") + std::strerror(errno);
+    game.master = -1;
+    game.slave = -1;
+    return game;
   }
   game.pid = fork();
   if (game.pid == 0) {

@@ -15,6 +15,7 @@ struct terminal_game {
   int master = -1;     // the keyboard and the screen
   int slave = -1;      // kept open so the terminal's mode can be read after the game has ended
   std::string screen;  // everything shown so far, with the terminal's "\r\n" as "\n"
+  std::string no_terminal;  // why no pseudo-terminal could be made (a chroot without /dev/pts), or empty
 };
 
 struct terminal_options {
@@ -28,6 +29,8 @@ struct terminal_options {
   const char* locale_path = nullptr;  // LOCPATH for the game
 };
 
+// The game started on a new pseudo-terminal; when none can be made, no game,
+// and no_terminal says why.
 terminal_game start_in_terminal(const terminal_options& options = {});
 
 // Reads the screen until text has appeared after position from; returns

@@ -90,6 +90,12 @@ inline std::string said_in(const std::string& path) {
 // The fixture is a plain record of one game: its helpers and the game are
 // all public.
 struct in_terminal : testing::Test {
+  // A build chroot may have no /dev/pts: the test says so and is skipped.
+  void SetUp() override {
+    if (!game.no_terminal.empty()) {
+      GTEST_SKIP() << "no pseudo-terminal can be made here (" << game.no_terminal << ")";
+    }
+  }
   void TearDown() override { close_terminal(game); }
 
   void restart(const terminal_options& options) {

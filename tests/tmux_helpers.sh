@@ -3,6 +3,15 @@
 # Sourced by the tmux tests, which set tmux_ (tmux on their own socket),
 # pane and polls first.
 
+# A build chroot may have no /dev/pts, and then tmux has no terminal to
+# give the game: the test says so and is skipped (ctest's code 77).
+skip_without_a_terminal() {
+  if ! script -q -c true /dev/null </dev/null >/dev/null 2>&1; then
+    echo "no pseudo-terminal can be made here: skipped" >&2
+    exit 77
+  fi
+}
+
 # Polls the pane until it shows the text, a tenth of a second at a time.
 screen_shows() {
   local i

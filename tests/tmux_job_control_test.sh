@@ -18,6 +18,7 @@ trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 pane=shell
 polls=100
 source "$(dirname "$0")/tmux_helpers.sh"
+skip_without_a_terminal
 
 # Runs a command at the shell's prompt and waits until it has finished.
 at_prompt() {

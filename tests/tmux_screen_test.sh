@@ -30,6 +30,7 @@ trap cleanup EXIT
 
 pane=game
 source "$(dirname "$0")/tmux_helpers.sh"
+skip_without_a_terminal
 
 tmux_ -f /dev/null new-session -d -s game -x 80 -y 24 "$command; echo exit=\$?; sleep 60"
 screen_shows "Mitä hauat?"

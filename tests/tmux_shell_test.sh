@@ -16,6 +16,7 @@ trap 'tmux_ kill-server 2>/dev/null || true' EXIT
 pane=shell
 polls=100
 source "$(dirname "$0")/tmux_helpers.sh"
+skip_without_a_terminal
 
 screen_lacks() {
   if tmux_ capture-pane -p -t shell | grep -qF -- "$1"; then
