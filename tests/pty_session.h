@@ -12,9 +12,9 @@
 
 struct terminal_game {
   pid_t pid = -1;
-  int master = -1;     // the keyboard and the screen
-  int slave = -1;      // kept open so the terminal's mode can be read after the game has ended
-  std::string screen;  // everything shown so far, with the terminal's "\r\n" as "\n"
+  int master = -1;          // the keyboard and the screen
+  int slave = -1;           // kept open so the terminal's mode can be read after the game has ended
+  std::string screen;       // everything shown so far, with the terminal's "\r\n" as "\n"
   std::string no_terminal;  // why no pseudo-terminal could be made (a chroot without /dev/pts), or empty
 };
 
