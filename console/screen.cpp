@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Clearing and waiting: the console operations that are more than appending
 // bytes.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -42,10 +43,16 @@ void wait_for_key() {
       const io_attempt got =
           retry_until_done(stream::input, [&] { return platform_read_key_burst(burst.data(), burst.size()); });
       // The first key ends the wait, an arrow's escape sequence being one
-      // key; the rest of its burst was typed ahead, for the reads.
+      // key; the rest of its burst was typed ahead, for the reads, as far
+      // as there is room for it.
       if (got.status == io_status::done) {
         const std::string_view keys(burst.data(), got.count);
-        typed_ahead.append(keys.substr(first_typed_key_length(keys)));
+        const std::string_view rest = keys.substr(first_typed_key_length(keys));
+        const std::size_t room = typed_ahead_limit - std::min(typed_ahead_limit, typed_ahead.size());
+        typed_ahead.append(rest.substr(0, room));
+        if (rest.size() > room) {
+          write_text("\a");
+        }
       }
       platform_end_key_wait();
     }

@@ -42,10 +42,17 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
   return column;
 }
 
-// Where the cursor is once everything written so far is on the screen.
+// Where the cursor is once everything written so far is on the screen:
+// looked at from the last line end on, so that an answer costs no more
+// than its own screen's last line, however much is waiting to be flushed.
 std::size_t output_column() {
   const console_streams& s = streams();
-  return column_after(s.flushed_column, std::string_view(s.output.data(), s.output_used));
+  const std::string_view unflushed(s.output.data(), s.output_used);
+  const std::size_t line_end = unflushed.find_last_of("\n\r");
+  if (line_end == std::string_view::npos) {
+    return column_after(s.flushed_column, unflushed);
+  }
+  return column_after(0, unflushed.substr(line_end + 1));
 }
 
 // Reads more input onto the end of the buffer; false at the end of input.

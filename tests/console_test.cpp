@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/platform/platform.h"
 #include "tests/memory_platform.h"
 #include "tests/test_seed.h"
 
@@ -389,6 +390,21 @@ TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
     EXPECT_EQ(read_amount().value, std::strtod(token, nullptr)) << token;
   }
   EXPECT_EQ(compared, 3000U);
+}
+
+// A flood of keys passing key waits: each wait keeps the rest of its burst
+// for the reads, but never more typed ahead than one line's worth, and says
+// so with the bell.
+TEST(key_wait, holds_at_most_a_line_typed_ahead) {
+  std::string output;
+  use_memory_platform(std::string(std::size_t{1} << 20U, '2'), &output, true);
+  for (int wait = 0; wait < 2000; ++wait) {
+    wait_for_key();
+    ASSERT_LE(keys_held_ahead(), typed_ahead_limit) << "after wait " << wait;
+  }
+  EXPECT_EQ(keys_held_ahead(), typed_ahead_limit);
+  flush_output();
+  EXPECT_NE(output.find('\a'), std::string::npos);
 }
 
 TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {

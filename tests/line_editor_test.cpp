@@ -209,9 +209,13 @@ TEST_F(in_terminal, a_teletype_prints_its_screen_again_after_fg) {
   EXPECT_EQ(game.screen.find('\x1b'), std::string::npos);
 }
 
-// Keys arriving faster than the game answers them: it plays on, round by
-// round, in memory of its own size, echoing each answer once.
-TEST_F(in_terminal, a_flood_of_answers_is_played_in_bounded_memory) {
+// Keys arriving faster than the game answers them, passing its key waits:
+// it plays on, round by round, holding no more than a line typed ahead, so
+// its memory stays where it started, and echoes each answer once. A pass,
+// a swim (and its key wait) and an answer the menu has not got.
+class flood : public in_terminal, public testing::WithParamInterface<const char*> {};
+
+TEST_P(flood, is_played_in_bounded_memory) {
   ASSERT_NE(start_game(), std::string::npos);
   const auto resident_kilobytes = [&] {
     std::ifstream status("/proc/" + std::to_string(game.pid) + "/status");
@@ -226,10 +230,11 @@ TEST_F(in_terminal, a_flood_of_answers_is_played_in_bounded_memory) {
   const std::string answers = [] {
     std::string many;
     for (int i = 0; i < 512; ++i) {
-      many += "2\r";
+      many += GetParam();
     }
     return many;
   }();
+  const long at_start = resident_kilobytes();
   // Typed as fast as the terminal takes them, and the screen read as fast:
   // neither side waits for the other.
   fcntl(game.master, F_SETFL, fcntl(game.master, F_GETFL) | O_NONBLOCK);
@@ -258,8 +263,13 @@ TEST_F(in_terminal, a_flood_of_answers_is_played_in_bounded_memory) {
   const std::size_t round = game.screen.rfind("Kierros numero:");
   ASSERT_NE(round, std::string::npos);
   EXPECT_GT(std::stol(game.screen.substr(round + 15)), 100);
-  EXPECT_LT(largest, 20000);
+  EXPECT_LT(largest - at_start, 1024) << "kB more resident than at the start, " << at_start << " kB";
 }
+
+INSTANTIATE_TEST_SUITE_P(answers, flood, testing::Values("2\r", "3\r", "5\r"),
+                         [](const testing::TestParamInfo<const char*>& row) {
+                           return std::string(1, row.param[0]) + "_and_enter";
+                         });
 
 TEST_F(in_terminal, a_terminating_signal_ends_the_game_with_output_stopped) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);

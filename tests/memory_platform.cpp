@@ -97,3 +97,5 @@ bool platform_keys_come_raw() { return memory.keys_raw; }
 editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
 
 bool platform_uses_latin1() { return false; }
+
+std::size_t keys_held_ahead() { return streams().keys.size() - streams().keys_pos; }

@@ -28,3 +28,6 @@ void use_memory_platform(memory_streams streams);
 // The plain case: input read as it is, output collected in *output (or
 // dropped when output is null); keys_raw as above.
 void use_memory_platform(std::string_view input, std::string* output, bool keys_raw = false);
+
+// How many keys the console holds typed ahead, not yet edited into a line.
+std::size_t keys_held_ahead();

@@ -67,13 +67,15 @@ editing_keys platform_editing_keys();
 // or -15) rather than UTF-8.
 bool platform_uses_latin1();
 
-// At most this much typed ahead is taken from the terminal at a key wait;
-// under a flood of keys the rest waits with the terminal.
-constexpr std::size_t typed_ahead_limit = std::size_t{8} * 1024;
+// The most the game holds typed ahead of the line being read: one line's
+// worth, as a terminal's own line discipline holds. Keys past it are
+// dropped, with the bell, so that a flood of keys costs no memory.
+constexpr std::size_t typed_ahead_limit = 4095;
 
 // Puts the input terminal in its key mode (no echo, no line editing), if
 // its keys do not come raw already, and appends to typed_ahead what had
-// been typed before (up to typed_ahead_limit), so the reads still get it.
+// been typed before (until typed_ahead holds typed_ahead_limit bytes), so
+// the reads still get it; what is past that waits with the terminal.
 // False when the terminal cannot wait for a key; then nothing changed.
 bool platform_begin_key_wait(std::string& typed_ahead);
 

@@ -284,7 +284,8 @@ bool platform_begin_key_wait(std::string& typed_ahead) {
   }
   std::array<char, 256> bytes{};
   while (typed_ahead.size() < typed_ahead_limit && input_ready(0)) {
-    const io_attempt got = platform_read_some(bytes.data(), bytes.size());
+    const io_attempt got =
+        platform_read_some(bytes.data(), std::min(bytes.size(), typed_ahead_limit - typed_ahead.size()));
     if (got.status == io_status::interrupted) {
       continue;
     }
