@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// Keys as a terminal sends them: a character (one byte, or a UTF-8 run of
-// up to four), a control character, or an escape sequence (an arrow, a
-// function key, Home, Delete, Alt-x), which is one key however many bytes
-// it takes.
+// Keys as a terminal sends them, decoded once: a character (one byte, or a
+// UTF-8 run of up to four), a control character, or an escape sequence (an
+// arrow, a function key, Home, Delete, Alt-x), which is one key however many
+// bytes it takes. One table names the keys; the platform adds its own (the
+// terminal's stty keys) to the console's defaults. Also the one column rule
+// and the one way of showing what cannot be shown as it is.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/utf8.h"
@@ -20,40 +25,63 @@ constexpr std::size_t next_tab_stop(std::size_t column) {
   return (column / tab_width + 1) * tab_width;
 }
 
-// How many bytes the first key of keys takes, or 0 when keys holds only
-// the start of one (an escape sequence or a character cut short).
-// single_byte_characters: the terminal's character set has a byte a
-// character (ISO-8859-1), not UTF-8.
-constexpr std::size_t first_key_length(std::string_view keys, bool single_byte_characters = false) {
-  if (keys.empty()) {
-    return 0;
-  }
-  const auto lead = static_cast<unsigned char>(keys[0]);
-  if (keys[0] != escape_key) {
-    const std::size_t length = single_byte_characters ? 1 : utf8_length(lead);
-    return keys.size() >= length ? length : 0;
-  }
-  if (keys.size() < 2) {
-    return 0;
-  }
-  if (keys[1] == '[') {
-    // A control sequence: parameter bytes, intermediate bytes, a final byte.
-    // A byte that fits none ends it short, and is a key of its own.
-    std::size_t end = 2;
-    while (end < keys.size() && keys[end] >= 0x30 && keys[end] <= 0x3f) {
-      ++end;
-    }
-    while (end < keys.size() && keys[end] >= 0x20 && keys[end] <= 0x2f) {
-      ++end;
-    }
-    if (end == keys.size()) {
-      return 0;
-    }
-    return keys[end] >= 0x40 && keys[end] <= 0x7e ? end + 1 : end;
-  }
-  if (keys[1] == 'O') {
-    return keys.size() >= 3 ? 3 : 0;  // SS3: F1 to F4, and arrows in some modes
-  }
-  // Alt and a key; a second escape is a key of its own.
-  return keys[1] == escape_key ? 1 : 2;
-}
+// What a key does in an answer.
+enum class key_name : std::uint8_t {
+  character,        // a character of the player's character set, typed in
+  control,          // a control character with no other meaning: typed in, in caret notation
+  not_a_character,  // bytes of no character, or C1 controls: typed in, as cat -v shows them
+  enter,
+  end_of_input,
+  erase_back,
+  erase_forward,
+  kill_back,
+  kill_forward,
+  erase_word_back,
+  left,
+  right,
+  word_left,
+  word_right,
+  home,
+  end,
+  history_back,
+  history_forward,
+  redraw,
+  literal_next,
+  unbound,  // an escape sequence or Alt-x with no meaning here: nothing happens
+};
+
+// What each control character (0 to 31, and DEL as 32) does.
+struct key_bindings {
+  std::array<key_name, 33> control{};
+};
+
+// readline's default bindings of the keys that fit a one-line answer.
+key_bindings default_bindings();
+
+// A terminal's own key (stty's erase, kill, ...) bound on top of the
+// defaults; '\0', a key switched off, binds nothing.
+void bind_key(key_bindings& bindings, char key, key_name name);
+
+struct decoded_key {
+  key_name name;
+  std::size_t length;  // bytes; 0 when the bytes hold only the start of a key
+};
+
+// The first key of bytes (not empty). single_byte: the character set has a
+// byte a character (ISO-8859-1), not UTF-8.
+decoded_key decode_key(std::string_view bytes, const key_bindings& bindings, bool single_byte);
+
+// How many bytes the first key takes, or 0 when keys holds only the start of
+// one (an escape sequence or a character cut short).
+std::size_t first_key_length(std::string_view keys, bool single_byte = false);
+
+// The columns a typed character takes on the screen at column: two for the
+// wide ones (East Asian scripts, emoji), what its caret or cat -v form
+// takes for what has one, the way to the next stop for a Tab, one for the
+// rest.
+std::size_t typed_width(std::string_view character, key_name name, bool single_byte, std::size_t column);
+
+// Appends a typed character as it is shown: as it is, a control character
+// in caret notation (^A), anything else as cat -v shows it (M-^[), so that
+// nothing typed can act on the terminal.
+void append_shown(std::string& shown, std::string_view character, key_name name);

@@ -1,228 +1,404 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The line editor: answers typed at a terminal whose keys come raw. Every
-// key is taken here, echoed here and mended here, with the terminal's own
-// editing keys, so everything on the screen is what the game wrote and
-// everything typed ahead can still be mended.
-//
-// Keys are taken only while a read waits for its answer: what was typed
-// before is the start of that answer's line, shown at its place; a line
-// already ended by Enter is shown at its own prompt, then taken. One line
-// at a time goes to the game's input, which reads it by the usual rules.
+// The line editor. The screen is kept in step with the line by one rule:
+// every change redraws the line from the first character it touched, then
+// erases what is left of the old one and moves the cursor back; typing and
+// erasing at the end, the common case, is one character's bytes. Rows are
+// counted where the screen's width is known, so a long answer that wrapped
+// is erased and moved in across the right edge.
 #include "console/line_editor.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
-#include <string_view>
-
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/platform/platform.h"
-#include "console/streams.h"
 
 namespace {
 
-// As much as a terminal's own line holds.
-constexpr std::size_t longest_line = 4095;
-
-// At most this much is taken from the terminal at once: under a flood of
-// keys the game holds no more than this ahead of what it has answered.
-constexpr std::size_t keys_chunk = 4096;
-
-constexpr char delete_key = '\x7f';
-constexpr char backspace_key = '\b';
 constexpr char bell = '\a';
 
-bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+// ===== The screen: where each character of the line is =====
 
-// Whether a byte is the editing key a setting names; a setting of 0 is a
-// key the terminal has switched off.
-bool is_key(char byte, char setting) { return setting != '\0' && byte == setting; }
-
-// The code point of a UTF-8 character, as far as its width needs it.
-char32_t code_point(std::string_view character) {
-  const auto lead = static_cast<unsigned char>(character[0]);
-  if (character.size() == 1) {
-    return lead;
-  }
-  char32_t point = lead & (0xFFU >> (character.size() + 1));
-  for (const char c : character.substr(1)) {
-    point = (point << 6U) | (static_cast<unsigned char>(c) & 0x3FU);
-  }
-  return point;
+bool can_move(const line_editor& editor) {
+  return !editor.shape.up.empty() && !editor.shape.right.empty() && !editor.shape.clear_to_end.empty();
 }
 
-// How many columns a character takes: two for the wide ones (East Asian
-// scripts, emoji), one for the rest.
-std::size_t character_width(std::string_view character) {
-  const char32_t point = code_point(character);
-  const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF) ||
-                    (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
-                    (point >= 0xFF00 && point <= 0xFF60) || (point >= 0xFFE0 && point <= 0xFFE6) ||
-                    (point >= 0x1F300 && point <= 0x1FAFF) || (point >= 0x20000 && point <= 0x3FFFD);
-  return wide ? 2 : 1;
+bool before(screen_place a, screen_place b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
+
+// The column of a place on the screen's own count.
+std::size_t screen_column(const line_editor& editor, screen_place place) {
+  return place.row == 0 ? editor.start_column + place.column : place.column;
 }
 
-struct line_editor {
-  std::string line;              // the answer being typed
-  std::size_t start_column = 0;  // where it begins on the screen
-  bool single_byte = false;      // the character set has a byte a character
-  editing_keys keys{};
-
-  [[nodiscard]] std::size_t character_length(std::size_t at) const {
-    return single_byte ? 1 : std::min(line.size() - at, utf8_length(static_cast<unsigned char>(line[at])));
+// Where the character that starts at place ends: along the row, or on the
+// next row where a screen's width is known and the character does not fit
+// (a wide character at the last column leaves it empty, as terminals do).
+// A Tab goes no further than the last column.
+screen_place place_after(const line_editor& editor, screen_place place, const typed_character& c) {
+  const std::size_t column = screen_column(editor, place);
+  const std::size_t width = typed_width(c.text(), c.name, editor.single_byte, column);
+  const std::size_t columns = editor.shape.columns;
+  if (columns == 0) {
+    return {place.row, place.column + width};
   }
-
-  // Where the character that starts at byte at ends on the screen, given
-  // the column it starts at.
-  [[nodiscard]] std::size_t column_after(std::size_t at, std::size_t column) const {
-    const auto byte = static_cast<unsigned char>(line[at]);
-    if (line[at] == '\t') {
-      return next_tab_stop(column);
-    }
-    if (is_control(byte)) {
-      return column + 2;  // caret notation
-    }
-    if (single_byte || byte < 0x80) {
-      return column + 1;
-    }
-    return column + character_width(std::string_view(line).substr(at, character_length(at)));
+  if (c.text() == "\t") {
+    return {place.row, place.column + std::min(width, columns - 1 - std::min(column, columns - 1))};
   }
-
-  // The column where the line's last character begins, and that
-  // character's first byte.
-  [[nodiscard]] std::pair<std::size_t, std::size_t> last_character() const {
-    std::size_t at = 0;
-    std::size_t column = start_column;
-    std::size_t last_at = 0;
-    std::size_t last_column = start_column;
-    while (at < line.size()) {
-      last_at = at;
-      last_column = column;
-      column = column_after(at, column);
-      at += character_length(at);
-    }
-    return {last_at, last_column};
+  if (column + width > columns && width <= columns) {
+    return {place.row + 1, width};
   }
-
-  // Takes the last character off the line and off the screen.
-  void erase_character() {
-    if (line.empty()) {
-      return;
-    }
-    const auto [at, column] = last_character();
-    const std::size_t width = column_after(at, column) - column;
-    const bool tab = line[at] == '\t';
-    line.resize(at);
-    for (std::size_t i = 0; i < width; ++i) {
-      // A tab leaves only the cursor's move to undo; anything else is
-      // blanked too.
-      write_text(tab ? "\b" : "\b \b");
-    }
+  if (column + width == columns) {
+    return {place.row + 1, 0};
   }
+  return {place.row, place.column + width};
+}
 
-  // The word-erase key: the blanks before the cursor, then the word.
-  void erase_word() {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!line.empty() && blank(line.back())) {
-      erase_character();
-    }
-    while (!line.empty() && !blank(line.back())) {
-      erase_character();
-    }
+screen_place place_of(const line_editor& editor, std::size_t characters) {
+  screen_place place;
+  for (std::size_t i = 0; i < characters; ++i) {
+    place = place_after(editor, place, editor.line[i]);
   }
+  return place;
+}
 
-  void erase_line() {
-    while (!line.empty()) {
-      erase_character();
-    }
+// Moves the terminal's cursor: up and right by the terminal's sequences,
+// down by line ends (onto rows the answer already has), left by
+// backspaces.
+void settle_wrap(line_editor& editor, std::string& shown) {
+  if (editor.pending_wrap) {
+    shown.push_back('\n');
+    editor.pending_wrap = false;
   }
+}
 
-  // Adds a typed character to the line and shows it, or rings the bell
-  // when the line is full.
-  void insert(std::string_view character) {
-    if (line.size() + character.size() > longest_line) {
-      write_text(std::string_view(&bell, 1));
-      return;
-    }
-    line.append(character);
-    const auto byte = static_cast<unsigned char>(character[0]);
-    if (character[0] != '\t' && is_control(byte)) {
-      const std::array<char, 2> caret = {'^', static_cast<char>(byte ^ 0x40U)};
-      write_text(std::string_view(caret.data(), caret.size()));
-    } else {
-      write_text(character);
-    }
+void move_cursor(line_editor& editor, screen_place to, std::string& shown) {
+  settle_wrap(editor, shown);
+  screen_place& from = editor.shown_cursor;
+  for (; from.row > to.row; --from.row) {
+    shown.append(editor.shape.up);
   }
-};
+  for (; from.row < to.row; ++from.row) {
+    shown.push_back('\n');
+    from.column = 0;
+  }
+  std::size_t at = screen_column(editor, from);
+  const std::size_t target = screen_column(editor, to);
+  for (; at > target; --at) {
+    shown.push_back('\b');
+  }
+  for (; at < target; ++at) {
+    shown.append(editor.shape.right);
+  }
+  from = to;
+}
 
-// The keys typed and not yet taken, reading more when there are none; empty
-// at the end of input.
-std::string_view keys_ahead() {
-  console_streams& s = streams();
-  if (s.keys_pos == s.keys.size()) {
-    s.keys.clear();
-    s.keys_pos = 0;
-    // The player sees everything so far before the game waits for a key.
-    flush_output();
-    std::array<char, keys_chunk> chunk{};
-    const io_attempt got =
-        retry_until_done(stream::input, [&] { return platform_read_some(chunk.data(), chunk.size()); });
-    if (got.status == io_status::failed) {
-      platform_exit_with_error("read error", got.error);
-    }
-    s.keys.assign(chunk.data(), got.count);
+// Writes the line from character first on, erases what was shown past its
+// new end, and puts the cursor back where it belongs.
+void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
+  screen_place place = place_of(editor, first);
+  move_cursor(editor, place, shown);
+  for (std::size_t i = first; i < editor.line.size(); ++i) {
+    append_shown(shown, editor.line[i].text(), editor.line[i].name);
+    place = place_after(editor, place, editor.line[i]);
   }
-  return std::string_view(s.keys).substr(s.keys_pos);
+  editor.pending_wrap = place.column == 0 && place.row > 0 && editor.line.size() > first;
+  editor.shown_cursor = place;
+  if (before(place, editor.shown_end)) {
+    settle_wrap(editor, shown);
+    shown.append(editor.shape.clear_to_end);
+  }
+  editor.shown_end = place;
+  move_cursor(editor, place_of(editor, editor.cursor), shown);
+}
+
+// ===== Changing the line =====
+
+// Takes the last character off the line and off the screen, where the
+// cursor cannot move: back over it and, unless it is a Tab, blanked.
+void erase_last_plainly(line_editor& editor, std::string& shown) {
+  const typed_character c = editor.line.back();
+  const screen_place start = place_of(editor, editor.line.size() - 1);
+  const std::size_t width = screen_column(editor, editor.shown_end) -
+                            std::min(screen_column(editor, editor.shown_end), screen_column(editor, start));
+  editor.line.pop_back();
+  editor.bytes -= c.length;
+  for (std::size_t i = 0; i < width; ++i) {
+    shown.append(c.text() == "\t" ? "\b" : "\b \b");
+  }
+  editor.cursor = editor.line.size();
+  editor.shown_end = start;
+  editor.shown_cursor = start;
+}
+
+// Removes the characters from first up to last; the cursor goes to first.
+void remove(line_editor& editor, std::size_t first, std::size_t last, std::string& shown) {
+  if (first >= last) {
+    return;
+  }
+  if (!can_move(editor)) {
+    // Only at the end of the line, where the cursor always is.
+    while (editor.line.size() > first) {
+      erase_last_plainly(editor, shown);
+    }
+    return;
+  }
+  // Erasing back from the end within the last row is the terminal's own
+  // backspace and blank.
+  const bool at_the_end = last == editor.line.size() && editor.cursor == last &&
+                          editor.shown_cursor.row == editor.shown_end.row &&
+                          editor.shown_cursor.column == editor.shown_end.column;
+  if (at_the_end && place_of(editor, first).row == editor.shown_end.row) {
+    while (editor.line.size() > first) {
+      erase_last_plainly(editor, shown);
+    }
+    return;
+  }
+  const auto begin = editor.line.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto end = editor.line.begin() + static_cast<std::ptrdiff_t>(last);
+  for (auto c = begin; c != end; ++c) {
+    editor.bytes -= c->length;
+  }
+  editor.line.erase(begin, end);
+  editor.cursor = first;
+  redraw_from(editor, first, shown);
+}
+
+void insert(line_editor& editor, const typed_character& c, std::string& shown) {
+  if (editor.bytes + c.length > longest_line) {
+    shown.push_back(bell);
+    return;
+  }
+  const std::size_t at = editor.cursor;
+  editor.line.insert(editor.line.begin() + static_cast<std::ptrdiff_t>(at), c);
+  editor.bytes += c.length;
+  ++editor.cursor;
+  if (at + 1 == editor.line.size() && editor.shown_cursor.row == editor.shown_end.row &&
+      editor.shown_cursor.column == editor.shown_end.column) {
+    // At the end: the character and nothing more.
+    append_shown(shown, c.text(), c.name);
+    const screen_place place = place_after(editor, editor.shown_end, c);
+    editor.pending_wrap = place.column == 0 && place.row > 0;
+    editor.shown_end = place;
+    editor.shown_cursor = place;
+    return;
+  }
+  redraw_from(editor, at, shown);
+}
+
+void replace_line(line_editor& editor, const typed_line& line, std::string& shown) {
+  remove(editor, 0, editor.line.size(), shown);
+  for (const typed_character& c : line) {
+    insert(editor, c, shown);
+  }
+}
+
+typed_character character_of(std::string_view bytes, key_name name) {
+  typed_character c;
+  c.length = static_cast<std::uint8_t>(std::min(bytes.size(), c.bytes.size()));
+  std::copy_n(bytes.begin(), c.length, c.bytes.begin());
+  c.name = name;
+  return c;
+}
+
+// A key typed in as it is, after lnext: a control character in caret
+// notation, an escape sequence as its escape and the rest.
+void insert_literally(line_editor& editor, std::string_view key, key_name name, std::string& shown) {
+  const auto byte = static_cast<unsigned char>(key[0]);
+  if (byte < 0x20 || byte == 0x7f) {
+    insert(editor, character_of(key.substr(0, 1), key[0] == '\t' ? key_name::character : key_name::control), shown);
+    for (const char rest : key.substr(1)) {
+      insert(editor, character_of(std::string_view(&rest, 1), key_name::character), shown);
+    }
+    return;
+  }
+  insert(editor, character_of(key, name), shown);
+}
+
+bool is_blank(const typed_character& c) { return c.text() == " " || c.text() == "\t"; }
+
+// Where a word before the cursor begins: back over blanks, then the word.
+std::size_t word_start_before(const line_editor& editor) {
+  std::size_t at = editor.cursor;
+  while (at > 0 && is_blank(editor.line[at - 1])) {
+    --at;
+  }
+  while (at > 0 && !is_blank(editor.line[at - 1])) {
+    --at;
+  }
+  return at;
+}
+
+// Where the word after the cursor ends: over blanks, then the word.
+std::size_t word_end_after(const line_editor& editor) {
+  std::size_t at = editor.cursor;
+  while (at < editor.line.size() && is_blank(editor.line[at])) {
+    ++at;
+  }
+  while (at < editor.line.size() && !is_blank(editor.line[at])) {
+    ++at;
+  }
+  return at;
+}
+
+void move_to(line_editor& editor, std::size_t at, std::string& shown) {
+  if (!can_move(editor) || at == editor.cursor) {
+    return;
+  }
+  editor.cursor = at;
+  move_cursor(editor, place_of(editor, at), shown);
+}
+
+void remember(line_editor& editor) {
+  if (editor.line.empty()) {
+    return;
+  }
+  const auto same = [](const typed_line& a, const typed_line& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const typed_character& x, const typed_character& y) { return x.text() == y.text(); });
+  };
+  if (editor.history.empty() || !same(editor.history.back(), editor.line)) {
+    editor.history.push_back(editor.line);
+  }
+  if (editor.history.size() > history_length) {
+    editor.history.erase(editor.history.begin());
+  }
+}
+
+void step_history(line_editor& editor, bool back, std::string& shown) {
+  if (back ? editor.history_at == 0 : editor.history_at == editor.history.size()) {
+    return;
+  }
+  if (editor.history_at == editor.history.size()) {
+    editor.newest = editor.line;
+  }
+  editor.history_at = back ? editor.history_at - 1 : editor.history_at + 1;
+  replace_line(editor, editor.history_at == editor.history.size() ? editor.newest : editor.history[editor.history_at],
+               shown);
 }
 
 }  // namespace
 
-std::size_t first_typed_key_length(std::string_view keys) {
-  const std::size_t length = first_key_length(keys, platform_uses_latin1());
-  // What is cut short can only be completed by keys not yet typed: it is
-  // a key of its own.
-  return length == 0 ? keys.size() : length;
+void begin_line(line_editor& editor, std::size_t start_column, const screen_shape& shape, bool single_byte) {
+  editor.line.clear();
+  editor.cursor = 0;
+  editor.bytes = 0;
+  editor.shape = shape;
+  editor.start_column = shape.columns != 0 ? start_column % shape.columns : start_column;
+  editor.single_byte = single_byte;
+  editor.literal_next = false;
+  editor.shown_cursor = {};
+  editor.shown_end = {};
+  editor.pending_wrap = false;
+  editor.history_at = editor.history.size();
+  editor.newest.clear();
 }
 
-bool edit_line(std::size_t start_column) {
-  line_editor editor;
-  editor.start_column = start_column;
-  editor.single_byte = platform_uses_latin1();
-  editor.keys = platform_editing_keys();
-  console_streams& s = streams();
-  for (;;) {
-    const std::string_view ahead = keys_ahead();
-    if (ahead.empty()) {
-      // The terminal is gone: what was typed is the last of the input.
-      s.input.append(editor.line);
-      return !editor.line.empty();
-    }
-    const std::string_view key = ahead.substr(0, first_typed_key_length(ahead));
-    s.keys_pos += key.size();
-    const char first = key[0];
-    if (first == '\r' || first == '\n') {
-      write_text("\n");
-      s.input.append(editor.line);
-      s.input.push_back('\n');
-      return true;
-    }
-    if (is_key(first, editor.keys.end_of_input)) {
-      // As a terminal's own line mode: the end of the input on an empty
-      // line, otherwise the line handed over as it is.
-      s.input.append(editor.line);
-      return !editor.line.empty();
-    }
-    if (is_key(first, editor.keys.erase) || first == delete_key || first == backspace_key) {
-      editor.erase_character();
-    } else if (is_key(first, editor.keys.kill)) {
-      editor.erase_line();
-    } else if (is_key(first, editor.keys.word_erase)) {
-      editor.erase_word();
-    } else if (first != escape_key) {
-      editor.insert(key);
-    }
-    // An arrow, a function key or Alt-x moves nothing and shows nothing.
+edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, std::string& shown) {
+  if (editor.literal_next) {
+    editor.literal_next = false;
+    insert_literally(editor, key, name, shown);
+    return edit_outcome::editing;
   }
+  switch (name) {
+    case key_name::character:
+    case key_name::control:
+    case key_name::not_a_character:
+      insert(editor, character_of(key, name), shown);
+      break;
+    case key_name::enter:
+      move_to(editor, editor.line.size(), shown);
+      editor.pending_wrap = false;
+      shown.push_back('\n');
+      remember(editor);
+      return edit_outcome::line_ended;
+    case key_name::end_of_input:
+      if (editor.line.empty()) {
+        return edit_outcome::input_ended;
+      }
+      // As a terminal's own line mode: the line handed over as it is; on
+      // the screen the answer is done.
+      move_to(editor, editor.line.size(), shown);
+      editor.pending_wrap = false;
+      shown.push_back('\n');
+      remember(editor);
+      return edit_outcome::line_handed_over;
+    case key_name::erase_back:
+      remove(editor, editor.cursor - std::min<std::size_t>(editor.cursor, 1), editor.cursor, shown);
+      break;
+    case key_name::erase_forward:
+      if (can_move(editor)) {
+        remove(editor, editor.cursor, std::min(editor.line.size(), editor.cursor + 1), shown);
+      }
+      break;
+    case key_name::kill_back:
+      remove(editor, 0, editor.cursor, shown);
+      break;
+    case key_name::kill_forward:
+      if (can_move(editor)) {
+        remove(editor, editor.cursor, editor.line.size(), shown);
+      }
+      break;
+    case key_name::erase_word_back:
+      remove(editor, word_start_before(editor), editor.cursor, shown);
+      break;
+    case key_name::left:
+      move_to(editor, editor.cursor - std::min<std::size_t>(editor.cursor, 1), shown);
+      break;
+    case key_name::right:
+      move_to(editor, std::min(editor.line.size(), editor.cursor + 1), shown);
+      break;
+    case key_name::word_left:
+      move_to(editor, word_start_before(editor), shown);
+      break;
+    case key_name::word_right:
+      move_to(editor, word_end_after(editor), shown);
+      break;
+    case key_name::home:
+      move_to(editor, 0, shown);
+      break;
+    case key_name::end:
+      move_to(editor, editor.line.size(), shown);
+      break;
+    case key_name::history_back:
+    case key_name::history_forward:
+      step_history(editor, name == key_name::history_back, shown);
+      break;
+    case key_name::redraw:
+      return edit_outcome::redraw_wanted;
+    case key_name::literal_next:
+      editor.literal_next = true;
+      break;
+    case key_name::unbound:
+      break;
+  }
+  return edit_outcome::editing;
+}
+
+std::string line_text(const line_editor& editor) {
+  std::string text;
+  text.reserve(editor.bytes);
+  for (const typed_character& c : editor.line) {
+    text.append(c.text());
+  }
+  return text;
+}
+
+std::string line_shown(const line_editor& editor) {
+  std::string shown;
+  for (const typed_character& c : editor.line) {
+    append_shown(shown, c.text(), c.name);
+  }
+  return shown;
+}
+
+void show_again(line_editor& editor, const screen_shape& shape, std::string& shown) {
+  editor.shape = shape;
+  if (shape.columns != 0) {
+    editor.start_column %= shape.columns;
+  }
+  editor.shown_cursor = {};
+  editor.shown_end = {};
+  editor.pending_wrap = false;
+  if (!can_move(editor)) {
+    editor.cursor = editor.line.size();
+  }
+  redraw_from(editor, 0, shown);
 }

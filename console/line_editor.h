@@ -1,17 +1,88 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The console's line editor, for terminals whose keys come raw. Internal to
-// the console.
+// The line editor: a machine fed one decoded key at a time, which holds the
+// answer being typed, its cursor and this run's earlier answers, and says
+// what to show and whether the answer is done. It reads and writes nothing
+// itself; the console feeds it (console/typing.cpp). Internal to the
+// console.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// Takes the keys of one answer, echoing and mending it on the screen from
-// start_column on, and adds its line (with the line end, if Enter ended it)
-// to the game's input. False at the end of input.
-bool edit_line(std::size_t start_column);
+#include "console/keys.h"
+#include "console/platform/platform.h"  // screen_shape
 
-// How many bytes the first of the keys typed takes: a key cut short by the
-// end of what has arrived is all of them.
-std::size_t first_typed_key_length(std::string_view keys);
+// As much as a terminal's own line holds.
+constexpr std::size_t longest_line = 4095;
+
+// Earlier answers kept for Up and Down; only in memory, for this run.
+constexpr std::size_t history_length = 100;
+
+struct typed_character {
+  std::array<char, 4> bytes{};
+  std::uint8_t length = 0;
+  key_name name = key_name::character;
+
+  [[nodiscard]] std::string_view text() const { return {bytes.data(), length}; }
+};
+
+using typed_line = std::vector<typed_character>;
+
+// A place on the screen, counted from the row and column the answer starts
+// at.
+struct screen_place {
+  std::size_t row = 0;
+  std::size_t column = 0;
+};
+
+struct line_editor {
+  typed_line line;
+  std::size_t cursor = 0;  // characters before it
+  std::size_t bytes = 0;   // the line's length in bytes
+  std::size_t start_column = 0;
+  screen_shape shape;
+  bool single_byte = false;   // the character set has a byte a character
+  bool literal_next = false;  // the next key is typed in as it is
+  screen_place shown_cursor;  // where the terminal's cursor is
+  screen_place shown_end;     // where the shown answer ends
+  // The last character written filled its row: the terminal holds the
+  // cursor at the last column until the next character, and a line end
+  // takes it where shown_cursor says.
+  bool pending_wrap = false;
+  std::vector<typed_line> history;
+  std::size_t history_at = 0;  // history.size() while on the line being typed
+  typed_line newest;           // the line being typed, while an earlier one is shown
+};
+
+enum class edit_outcome {
+  editing,
+  line_ended,        // Enter: the line and a line end
+  line_handed_over,  // the end-of-input key on a line: the line, without a line end
+  input_ended,       // the end-of-input key on an empty line
+  redraw_wanted,     // Ctrl-L: the console draws the screen again, then show_again
+};
+
+// Starts a new answer at start_column of the screen's last row; the
+// history stays.
+void begin_line(line_editor& editor, std::size_t start_column, const screen_shape& shape, bool single_byte);
+
+// Takes one key (its bytes and what it decoded as), appending to shown what
+// the screen is to show for it.
+edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, std::string& shown);
+
+// The answer as typed, for the game's input.
+std::string line_text(const line_editor& editor);
+
+// The answer as it is shown, without the cursor's moves: for the screen's
+// memory once it is done.
+std::string line_shown(const line_editor& editor);
+
+// After the screen was drawn again up to the answer's start (Ctrl-L, a
+// resize, fg): the answer again, with the cursor where it was, on a screen
+// that may have changed its shape.
+void show_again(line_editor& editor, const screen_shape& shape, std::string& shown);

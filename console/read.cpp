@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/platform/platform.h"
 #include "console/streams.h"
+#include "console/typing.h"
 
 namespace {
 
@@ -194,32 +195,6 @@ struct decimal_number {
     return std::strtod(text, nullptr);
   }
 };
-
-// Writes typed bytes as a terminal echoes them: line ends and tabs as they
-// are, other control characters in caret notation (^[ for the escape of an
-// arrow key), so none can act on the screen.
-void echo_typed(std::string_view typed) {
-  for (const char c : typed) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool shown_as_is = (byte >= 0x20 && byte != 0x7f) || c == '\n' || c == '\r' || c == '\t';
-    const std::array<char, 2> caret = {'^', static_cast<char>(byte ^ 0x40)};
-    write_text(shown_as_is ? std::string_view(&c, 1) : std::string_view(caret.data(), caret.size()));
-  }
-}
-
-// On a terminal, what the player typed earlier and this read will take
-// first (keys typed after the one that ended a wait, the rest of a line
-// that answered an earlier prompt) is shown at the answer's place, so that
-// no answer is taken unseen. White space before it is skipped anyway.
-void show_typed_ahead() {
-  if (!platform_input_is_terminal() || !platform_output_is_terminal()) {
-    return;
-  }
-  const console_streams& s = streams();
-  const std::string_view ahead = std::string_view(s.input).substr(s.input_pos);
-  const auto* const first = std::find_if_not(ahead.begin(), ahead.end(), is_space);
-  echo_typed(ahead.substr(static_cast<std::size_t>(first - ahead.begin())));
-}
 
 // The digits of an exponent, saturating: a long one is only very large.
 long long take_exponent_digits() {

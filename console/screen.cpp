@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/line_editor.h"
 #include "console/platform/platform.h"
 #include "console/streams.h"
+#include "console/typing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/line_editor.h"
+#include "console/typing.h"
 
 console_streams the_streams;
 
@@ -18,9 +18,12 @@ namespace {
 constexpr std::size_t read_chunk = std::size_t{64} * 1024;
 
 // The screen column after bytes are written from column on: back to 0
-// after a line end or a clear, along by a character, a tab stop or back by
-// a backspace. Only for terminals, whose keys the console edits itself.
+// after a line end or a clear, along by a character (by the editor's own
+// rule of widths), a tab stop or back by a backspace. Only for terminals,
+// whose keys the console edits itself.
 std::size_t column_after(std::size_t column, std::string_view bytes) {
+  static const key_bindings bindings = default_bindings();
+  const bool single_byte = streams().texts_in_latin1;
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 1;
@@ -34,7 +37,11 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
       length = std::max<std::size_t>(1, first_key_length(bytes));
       // The clears of this game home the cursor.
       column = bytes[length - 1] == 'H' ? 0 : column;
-    } else if (byte >= 0x20 && (byte & 0xC0U) != 0x80) {
+    } else if (byte >= 0x80) {
+      const decoded_key key = decode_key(bytes, bindings, single_byte);
+      length = std::max<std::size_t>(1, key.length);
+      column += typed_width(bytes.substr(0, length), key.name, single_byte, column);
+    } else if (byte >= 0x20 && byte != 0x7f) {
       ++column;
     }
     bytes.remove_prefix(std::min(length, bytes.size()));
@@ -65,7 +72,7 @@ bool refill_input() {
   // At a terminal whose keys come raw, the answer is typed into the
   // console's own line editor; the player sees the prompt as it waits.
   if (platform_keys_come_raw()) {
-    return edit_line(output_column());
+    return type_line(output_column());
   }
   // The player must see the prompt before the read waits for an answer.
   flush_output();
@@ -88,46 +95,6 @@ void write_all(const char* bytes, std::size_t size) {
     }
     bytes += put.count;
     size -= put.count;
-  }
-}
-
-// In a locale whose character set is ISO-8859-1 or -15, the letters of the
-// texts (UTF-8 here) are written as that set's bytes: ä as E4, ö as F6. A
-// letter split between two writes is finished in the next.
-void write_in_latin1(const char* bytes, std::size_t size) {
-  static char pending_lead = '\0';
-  std::array<char, 4096> converted{};
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (pending_lead != '\0') {
-      const auto lead = static_cast<unsigned char>(pending_lead);
-      pending_lead = '\0';
-      if ((byte & 0xC0U) == 0x80) {
-        converted[used++] = static_cast<char>(((lead & 0x03U) << 6U) | (byte & 0x3FU));
-      } else {
-        converted[used++] = static_cast<char>(lead);
-        --i;  // this byte is looked at again, on its own
-      }
-    } else if (byte == 0xC2 || byte == 0xC3) {
-      pending_lead = bytes[i];
-    } else {
-      converted[used++] = bytes[i];
-    }
-    if (used == converted.size()) {
-      write_all(converted.data(), used);
-      used = 0;
-    }
-  }
-  write_all(converted.data(), used);
-}
-
-// Hands bytes to the platform, in the player's character set.
-void write_out(const char* bytes, std::size_t size) {
-  if (platform_uses_latin1()) {
-    write_in_latin1(bytes, size);
-  } else {
-    write_all(bytes, size);
   }
 }
 
@@ -159,6 +126,7 @@ void start_console() {
   std::set_new_handler(out_of_memory);
   platform_prepare_arithmetic();
   platform_start();
+  streams().texts_in_latin1 = platform_uses_latin1();
 }
 
 void finish_console() {
@@ -168,17 +136,51 @@ void finish_console() {
 
 namespace {
 
-// A text that does not fit what is left of the buffer: what is there goes
-// out first, and a text larger than the whole buffer goes straight after.
-[[gnu::noinline]] void write_text_past_the_buffer(std::string_view text) {
+// Appends bytes as they are, flushing first what does not fit; bytes
+// larger than the whole buffer go straight after.
+void append_output(std::string_view bytes) {
   console_streams& s = streams();
-  flush_output();
-  if (text.size() > s.output.size()) {
-    write_out(text.data(), text.size());
+  if (bytes.size() > s.output.size() - s.output_used) {
+    flush_output();
+  }
+  if (bytes.size() > s.output.size()) {
+    write_all(bytes.data(), bytes.size());
     return;
   }
-  std::memcpy(s.output.data() + s.output_used, text.data(), text.size());
-  s.output_used += text.size();
+  std::memcpy(s.output.data() + s.output_used, bytes.data(), bytes.size());
+  s.output_used += bytes.size();
+}
+
+// In a locale whose character set is ISO-8859-1 or -15, the letters of the
+// texts (UTF-8 here) are written as that set's bytes: ä as E4, ö as F6.
+void append_in_latin1(std::string_view text) {
+  std::array<char, 256> converted{};
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool two_bytes = (byte == 0xC2 || byte == 0xC3) && i + 1 < text.size() &&
+                           (static_cast<unsigned char>(text[i + 1]) & 0xC0U) == 0x80;
+    if (two_bytes) {
+      converted[used++] = static_cast<char>(((byte & 0x03U) << 6U) | (static_cast<unsigned char>(text[++i]) & 0x3FU));
+    } else {
+      converted[used++] = text[i];
+    }
+    if (used == converted.size()) {
+      append_output(std::string_view(converted.data(), used));
+      used = 0;
+    }
+  }
+  append_output(std::string_view(converted.data(), used));
+}
+
+// A text that does not fit what is left of the buffer, or that is to be
+// converted first.
+[[gnu::noinline]] void write_text_slowly(std::string_view text) {
+  if (streams().texts_in_latin1) {
+    append_in_latin1(text);
+  } else {
+    append_output(text);
+  }
 }
 
 }  // namespace
@@ -187,19 +189,21 @@ namespace {
 // texts, and a literal's copy is a few moves.
 void write_text(std::string_view text) {
   console_streams& s = streams();
-  if (text.size() > s.output.size() - s.output_used) {
-    write_text_past_the_buffer(text);
+  if (text.size() > s.output.size() - s.output_used || s.texts_in_latin1) {
+    write_text_slowly(text);
     return;
   }
   std::memcpy(s.output.data() + s.output_used, text.data(), text.size());
   s.output_used += text.size();
 }
 
+void write_typed(std::string_view typed) { append_output(typed); }
+
 void flush_output() {
   console_streams& s = streams();
   if (platform_keys_come_raw()) {
     s.flushed_column = output_column();
   }
-  write_out(s.output.data(), s.output_used);
+  write_all(s.output.data(), s.output_used);
   s.output_used = 0;
 }

@@ -12,6 +12,7 @@
 
 #include "console/attempt.h"
 #include "console/console.h"
+#include "console/line_editor.h"
 #include "console/platform/platform.h"
 
 // Output is written out when the next piece does not fit, even before the
@@ -23,7 +24,10 @@ struct console_streams {
   std::size_t input_pos = 0;                   // the first byte not yet taken
   std::string keys;                            // keys typed raw, not yet edited into a line
   std::size_t keys_pos = 0;                    // the first key not yet edited
+  bool input_ended = false;                    // the player's end-of-input key, or the terminal gone
   std::size_t flushed_column = 0;              // where the terminal's cursor was left, when keys come raw
+  bool texts_in_latin1 = false;                // the game's texts are written in ISO-8859-1, not UTF-8
+  line_editor editor;                          // the answer being typed, and this run's earlier ones
   std::array<char, output_capacity> output{};  // written but not yet flushed
   std::size_t output_used = 0;
 };
@@ -50,6 +54,10 @@ inline int peek_input(std::size_t ahead) {
 }
 
 inline void skip_input(std::size_t count) { streams().input_pos += count; }
+
+// Writes what the player typed, as the line editor shows it: bytes as they
+// are, never converted as the game's own texts are.
+void write_typed(std::string_view typed);
 
 // Room for size more bytes at the end of the output (at most its whole
 // capacity); commit_output says where the bytes put there end.

@@ -290,11 +290,11 @@ TEST(line_editor, mends_answers_with_the_terminals_keys) {
        {2},
        "\t\b\b\b\b\b\b\b\b2\n"},
       {"\x1b[A\x1bOP\x1b[15~\x1bx8\r", {8}, "8\n"},
-      {"\x01\x7f"
+      {"\x07\x7f"
        "1\r",
        {1},
-       "^A" + erased + erased + "1\n"},
-      {"3\x04", {3}, "3"},
+       "^G" + erased + erased + "1\n"},
+      {"3\x04", {3}, "3\n"},
       {"\x04", {}, ""},
       // The rest of a line is shown again at the read that takes it.
       {"1 2\r3\n", {1, 2, 3}, "1 2\n2\n3\n"},

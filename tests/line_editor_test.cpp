@@ -93,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(table, editing,
                                                       "\t\b\b\b\b\b\b\b\b3\n"},
                                          editing_case{"an_arrow_is_not_shown", "\x1b[D3\x1b[C\r", "3\n"},
                                          editing_case{"a_control_key_in_caret_notation",
-                                                      "\x01\x7f"
+                                                      "\x07\x7f"
                                                       "3\r",
-                                                      "^A" + erased + erased + "3\n"},
-                                         // Handed over without a line end, the number may go on in the next line,
-                                         // as with a terminal's own line mode.
-                                         editing_case{"end_of_input_on_a_line_hands_it_over", "3\x04\r", "3\n"},
+                                                      "^G" + erased + erased + "3\n"},
+                                         // The end-of-input key hands the answer over as it is, and it is
+                                         // done: nothing more is waited for, nothing is glued after it.
+                                         editing_case{"end_of_input_on_a_line_hands_it_over", "3\x04", "3\n"},
                                          editing_case{"leading_blanks_and_empty_lines", "\r  3\r", "\n  3\n"}),
                          name_of_row{});
 

@@ -37,6 +37,8 @@ void use_memory_platform(memory_streams streams) {
   console.keys_pos = 0;
   console.flushed_column = 0;
   console.output_used = 0;
+  console.input_ended = false;
+  console.editor = {};
 }
 
 void use_memory_platform(std::string_view input, std::string* output, bool keys_raw) {
@@ -94,7 +96,14 @@ void platform_end_key_wait() {}
 
 bool platform_keys_come_raw() { return memory.keys_raw; }
 
-editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
+// A terminal with the console's keys, 80 columns and xterm's moves, which
+// keeps no screen of its own.
+editing_keys platform_editing_keys() { return {}; }
+screen_shape platform_screen_shape() { return {memory.columns, "\x1b[A", "\x1b[C", "\x1b[J"}; }
+void platform_answer_begins() {}
+void platform_answer_done(std::string_view /*shown*/) {}
+bool platform_redraw_screen() { return false; }
+bool platform_screen_redrawn() { return false; }
 
 bool platform_uses_latin1() { return false; }
 

@@ -20,6 +20,8 @@ struct memory_streams {
   // Played as a terminal whose keys come raw: the console's line editor
   // takes the input, and key waits take keys from it.
   bool keys_raw = false;
+  // The terminal's width, for the line editor's rows; 0 counts none.
+  std::size_t columns = 80;
 };
 
 // Starts a session on these streams, with the console's buffers empty.

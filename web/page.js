@@ -132,6 +132,8 @@ if (window.matchMedia('(pointer: coarse)').matches) {
 const host = {
   inputIsTerminal: () => true,
   outputIsTerminal: () => true,
+  // For the line editor, which moves over answers wider than a row.
+  columns: () => terminal.cols,
   read: nextKeys,
   async write(bytes) {
     await new Promise((resolve) => terminal.write(bytes, resolve));

@@ -53,15 +53,46 @@ void platform_wait_until_ready(stream which);
 // for the whole run. False when the terminal (or pipe) hands over lines.
 bool platform_keys_come_raw();
 
-// The terminal's own editing keys (stty's erase, kill, werase and eof),
-// which the line editor honours; '\0' for one switched off.
+// The terminal's own editing keys (stty's erase, kill, werase, eof, rprnt
+// and lnext), which the line editor honours on top of its own defaults
+// (readline's); '\0' for one the terminal has not got or switched off.
 struct editing_keys {
   char erase;
   char kill;
   char word_erase;
   char end_of_input;
+  char reprint;
+  char literal_next;
 };
 editing_keys platform_editing_keys();
+
+// What the screen can do for the line editor: its width in columns (0 when
+// not known) and the terminal's sequences to move the cursor up a row and
+// right a column and to erase to the end of the screen (empty when it has
+// none: then answers are typed and erased only at their end).
+struct screen_shape {
+  std::size_t columns = 0;
+  std::string_view up;
+  std::string_view right;
+  std::string_view clear_to_end;
+};
+screen_shape platform_screen_shape();
+
+// The answer being edited, for the screen's memory: from answer_begins on,
+// what is written is the editor's and is not remembered; answer_done
+// remembers the answer as it is finally shown. A redraw while the answer is
+// edited draws the screen up to the answer, drops what was being written,
+// and is told by platform_screen_redrawn, so the editor shows it again.
+void platform_answer_begins();
+void platform_answer_done(std::string_view shown);
+
+// Draws the remembered screen again (Ctrl-L); false where the platform
+// keeps no memory of it (its own terminal does).
+bool platform_redraw_screen();
+
+// True once after the screen was drawn again (Ctrl-L, fg, a change of the
+// window's size).
+bool platform_screen_redrawn();
 
 // Whether the player's character set has a byte a character (ISO-8859-1
 // or -15) rather than UTF-8.

@@ -44,7 +44,7 @@ namespace {
 
 // Terminals that speak as xterm does, known by name where terminfo has not
 // got them.
-terminal_sequences xterm() { return {"\x1b[H\x1b[2J", "\x1b[?1049h", "\x1b[?1049l"}; }
+terminal_sequences xterm() { return {"\x1b[H\x1b[2J", "\x1b[?1049h", "\x1b[?1049l", "\x1b[A", "\x1b[C", "\x1b[J"}; }
 
 terminal_sequences known_by_name(std::string_view term) {
   for (const std::string_view family :
@@ -57,7 +57,7 @@ terminal_sequences known_by_name(std::string_view term) {
     return xterm();
   }
   if (term == "linux" || term.starts_with("vt1") || term.starts_with("vt2")) {
-    return {"\x1b[H\x1b[J", "", ""};
+    return {"\x1b[H\x1b[J", "", "", "\x1b[A", "\x1b[C", "\x1b[J"};
   }
   return {};
 }
@@ -72,7 +72,8 @@ terminal_sequences sequences_for_terminal() {
 #if TOLVI_HAS_TERMINFO
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
-    return {capability("clear"), capability("smcup"), capability("rmcup")};
+    return {capability("clear"), capability("smcup"), capability("rmcup"),
+            capability("cuu1"),  capability("cuf1"),  capability("ed")};
   }
 #endif
   return known_by_name(name);

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The escape sequences of a POSIX terminal: what clears its window and what
-// takes it to its alternate screen and back.
+// The escape sequences of a POSIX terminal: what clears its window, what
+// takes it to its alternate screen and back, and what the line editor moves
+// the cursor with.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 struct terminal_sequences {
-  std::string clear;  // home the cursor and empty the window
-  std::string enter;  // to the alternate screen
-  std::string leave;  // back to the shell's screen
+  std::string clear;         // home the cursor and empty the window
+  std::string enter;         // to the alternate screen
+  std::string leave;         // back to the shell's screen
+  std::string up;            // the cursor up a row, in its column
+  std::string right;         // the cursor right a column
+  std::string clear_to_end;  // erase from the cursor to the end of the window
 };
 
 // For the terminal that TERM names, from the terminfo database; where the

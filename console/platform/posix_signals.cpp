@@ -266,9 +266,9 @@ void install_signal_handlers() {
 
 // ===== Stopped, continued, resized: the screen drawn again =====
 
-void redraw_if_needed(int stop_signal) {
+bool redraw_if_needed(int stop_signal) {
   if (the_terminal.continued == 0 && the_terminal.resized == 0) {
-    return;
+    return false;
   }
   // Continued in the background (bg): the terminal is the shell's until fg.
   wait_for_the_foreground(stop_signal);
@@ -285,14 +285,23 @@ void redraw_if_needed(int stop_signal) {
       the_terminal.on_alternate_screen = 1;
     }
   });
+  the_terminal.columns = window_columns();
+  if (the_terminal.sequences.clear.empty() && !was_stopped) {
+    return false;  // a teletype's screen does not change with the window
+  }
+  draw_screen_again();
+  return true;
+}
+
+void draw_screen_again() {
   if (!the_terminal.sequences.clear.empty()) {
     write_plainly(the_terminal.sequences.clear);
-    write_plainly(the_terminal.screen_memory);
-  } else if (was_stopped) {
+  } else {
     // A teletype cannot clear: the screen again, after a blank line.
     write_plainly("\n");
-    write_plainly(the_terminal.screen_memory);
   }
+  write_plainly(the_terminal.screen_memory);
+  the_terminal.redrawn = true;
 }
 
 void end_by_hangup() {

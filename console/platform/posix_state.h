@@ -33,6 +33,9 @@ struct posix_terminal {
   // What is on the game's screen: the bytes written since the last clear,
   // drawn again when the game is continued. Never touched by a handler.
   std::string screen_memory;
+  bool answer_open = false;  // an answer is being edited: its bytes are not remembered
+  bool redrawn = false;      // the screen was drawn again; the console has not been told
+  std::size_t columns = 0;   // the window's width, 0 when not known
 };
 
 extern posix_terminal the_terminal;
@@ -83,8 +86,15 @@ void write_plainly(std::string_view bytes);
 // After Ctrl-Z and fg: the alternate screen, the game mode, and the screen
 // as it was; after a change of the window's size, the screen drawn anew.
 // Called before every attempt; continued in the background, it first
-// waits for the foreground, stopping by stop_signal.
-void redraw_if_needed(int stop_signal);
+// waits for the foreground, stopping by stop_signal. True when it drew.
+bool redraw_if_needed(int stop_signal);
+
+// Clears and draws the remembered screen (or, on a teletype, draws it
+// again after a blank line) and notes that it did.
+void draw_screen_again();
+
+// The window's width from the terminal, 0 when it will not say.
+std::size_t window_columns();
 
 // Keeps what the screen shows, for drawing it again: everything written
 // since the last clear. cleared says a clear was written just before.

@@ -6,6 +6,7 @@
 // the streams. What the signal handlers do is in posix_signals.cpp.
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "console/keys.h"
 #include "console/platform/platform.h"
@@ -110,6 +112,7 @@ void platform_start() {
   posix_terminal& t = the_terminal;
   if (platform_output_is_terminal()) {
     t.sequences = sequences_for_terminal();
+    t.columns = window_columns();
   }
   t.have_modes = platform_input_is_terminal() && tcgetattr(STDIN_FILENO, &t.normal_mode) == 0;
   if (t.have_modes) {
@@ -153,8 +156,34 @@ bool platform_keys_come_raw() { return the_terminal.keys_raw; }
 editing_keys platform_editing_keys() {
   const auto& keys = the_terminal.normal_mode.c_cc;
   const auto key = [](cc_t setting) { return setting == _POSIX_VDISABLE ? '\0' : static_cast<char>(setting); };
-  return {key(keys[VERASE]), key(keys[VKILL]), key(keys[VWERASE]), key(keys[VEOF])};
+  return {key(keys[VERASE]), key(keys[VKILL]),    key(keys[VWERASE]),
+          key(keys[VEOF]),   key(keys[VREPRINT]), key(keys[VLNEXT])};
 }
+
+screen_shape platform_screen_shape() {
+  const terminal_sequences& s = the_terminal.sequences;
+  return {the_terminal.columns, s.up, s.right, s.clear_to_end};
+}
+
+std::size_t window_columns() {
+  winsize size{};
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+void platform_answer_begins() { the_terminal.answer_open = true; }
+
+void platform_answer_done(std::string_view shown) {
+  the_terminal.answer_open = false;
+  remember_on_screen(shown, false);
+}
+
+bool platform_redraw_screen() {
+  draw_screen_again();
+  the_terminal.redrawn = false;  // the console asked: it knows
+  return true;
+}
+
+bool platform_screen_redrawn() { return std::exchange(the_terminal.redrawn, false); }
 
 bool platform_uses_latin1() {
   static const bool latin1 = [] {
@@ -212,7 +241,10 @@ bool input_before_any_signal() {
 }  // namespace
 
 io_attempt platform_read_some(char* buffer, std::size_t size) {
-  redraw_if_needed(SIGTTIN);
+  // Drawn again: the console may have more to show before it waits.
+  if (redraw_if_needed(SIGTTIN)) {
+    return {io_status::interrupted, 0, 0};
+  }
   if (platform_input_is_terminal() && !input_before_any_signal()) {
     return {io_status::interrupted, 0, 0};
   }
@@ -239,7 +271,11 @@ io_attempt platform_read_some(char* buffer, std::size_t size) {
 }
 
 io_attempt platform_write_some(const char* bytes, std::size_t size) {
-  redraw_if_needed(SIGTTOU);
+  // Drawn again up to an answer being edited, which its editor shows again
+  // whole: what it was writing would go astray.
+  if (redraw_if_needed(SIGTTOU) && the_terminal.answer_open) {
+    return {io_status::done, size, 0};
+  }
   const bool terminal = platform_output_is_terminal();
   // A teletype's clear is a line end, after which its screen begins.
   const bool teletype = terminal && the_terminal.sequences.clear.empty();
@@ -254,7 +290,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
     size = std::min(size, static_cast<std::size_t>(std::find(bytes, bytes + size, teletype_clear_mark) - bytes));
   }
   const io_attempt put = attempt(write(STDOUT_FILENO, bytes, size), terminal);
-  if (put.status == io_status::done && terminal) {
+  if (put.status == io_status::done && terminal && !the_terminal.answer_open) {
     remember_on_screen(std::string_view(bytes, put.count), false);
   }
   return put;

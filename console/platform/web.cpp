@@ -57,6 +57,8 @@ EM_ASYNC_JS(int, host_wait_for_key, (char* buffer, int size), {
   return bytes.length;
 });
 
+// The terminal's width in columns, 0 where the host has no terminal.
+EM_JS(int, host_columns, (), { return Module.tolviHost.columns ? Module.tolviHost.columns() : 0; });
 // Ends the run with status 1, saying what failed and, when the host's
 // stream failed, the host's reason after it; does not come back.
 EM_ASYNC_JS(void, host_fail, (const char* message, int with_reason), {
@@ -111,7 +113,12 @@ void platform_exit_with_error(std::string_view what, int error) {
 
 bool platform_begin_key_wait(std::string& typed_ahead) {
   std::array<char, 256> bytes{};
-  for (int got = 0; (got = host_take_typed(bytes.data(), bytes.size())) > 0;) {
+  while (typed_ahead.size() < typed_ahead_limit) {
+    const int got =
+        host_take_typed(bytes.data(), static_cast<int>(std::min(bytes.size(), typed_ahead_limit - typed_ahead.size())));
+    if (got <= 0) {
+      break;
+    }
     typed_ahead.append(bytes.data(), static_cast<std::size_t>(got));
   }
   return true;
@@ -128,7 +135,19 @@ void platform_end_key_wait() {}
 // The page hands over its keys as typed, for the line editor.
 bool platform_keys_come_raw() { return platform_input_is_terminal() && platform_output_is_terminal(); }
 
-// A Linux terminal's: Backspace, Ctrl-U, Ctrl-W, Ctrl-D.
-editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
+// The page's terminal has no keys of its own beyond the console's.
+editing_keys platform_editing_keys() { return {}; }
+
+// xterm.js speaks as xterm does.
+screen_shape platform_screen_shape() {
+  return {static_cast<std::size_t>(std::max(host_columns(), 0)), "\x1b[A", "\x1b[C", "\x1b[J"};
+}
+
+// xterm.js keeps its own screen: there is nothing to remember or draw
+// again.
+void platform_answer_begins() {}
+void platform_answer_done(std::string_view /*shown*/) {}
+bool platform_redraw_screen() { return false; }
+bool platform_screen_redrawn() { return false; }
 
 bool platform_uses_latin1() { return false; }

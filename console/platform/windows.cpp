@@ -266,6 +266,12 @@ void platform_end_key_wait() {
 // The console edits its own lines, and shows what was typed ahead in them.
 bool platform_keys_come_raw() { return false; }
 
-editing_keys platform_editing_keys() { return {'\x7f', '\x15', '\x17', '\x04'}; }
+// The console's own line editing serves: the game's editor is not used.
+editing_keys platform_editing_keys() { return {}; }
+screen_shape platform_screen_shape() { return {}; }
+void platform_answer_begins() {}
+void platform_answer_done(std::string_view /*shown*/) {}
+bool platform_redraw_screen() { return false; }
+bool platform_screen_redrawn() { return false; }
 
 bool platform_uses_latin1() { return false; }

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+#include "console/keys.h"
+
+namespace {
+
+constexpr char delete_key = '\x7f';
+constexpr std::size_t delete_slot = 32;
+
+constexpr char control(char letter) { return static_cast<char>(letter & 0x1F); }
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0U) == 0x80; }
+
+// The keys of an escape sequence that mean something in an answer: xterm's
+// and the VT220's arrows, Home, End and Delete, with Ctrl for the words.
+key_name sequence_name(std::string_view parameters, char final_byte) {
+  const bool with_ctrl_or_alt = parameters == "1;5" || parameters == "1;3";
+  switch (final_byte) {
+    case 'A':
+      return key_name::history_back;
+    case 'B':
+      return key_name::history_forward;
+    case 'C':
+      return with_ctrl_or_alt ? key_name::word_right : key_name::right;
+    case 'D':
+      return with_ctrl_or_alt ? key_name::word_left : key_name::left;
+    case 'H':
+      return key_name::home;
+    case 'F':
+      return key_name::end;
+    case '~':
+      if (parameters == "1" || parameters == "7") {
+        return key_name::home;
+      }
+      if (parameters == "4" || parameters == "8") {
+        return key_name::end;
+      }
+      return parameters == "3" ? key_name::erase_forward : key_name::unbound;
+    default:
+      return key_name::unbound;
+  }
+}
+
+decoded_key decode_escape(std::string_view bytes) {
+  if (bytes.size() < 2) {
+    return {key_name::unbound, 0};
+  }
+  if (bytes[1] == '[') {
+    // A control sequence: parameter bytes, intermediate bytes, a final byte.
+    // A byte that fits none ends it short, and is a key of its own.
+    std::size_t end = 2;
+    while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3f) {
+      ++end;
+    }
+    const std::size_t parameters_end = end;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2f) {
+      ++end;
+    }
+    if (end == bytes.size()) {
+      return {key_name::unbound, 0};
+    }
+    if (bytes[end] < 0x40 || bytes[end] > 0x7e) {
+      return {key_name::unbound, end};
+    }
+    const bool plain = parameters_end == end;
+    return {plain ? sequence_name(bytes.substr(2, parameters_end - 2), bytes[end]) : key_name::unbound, end + 1};
+  }
+  if (bytes[1] == 'O') {
+    // SS3: F1 to F4, and the arrows, Home and End in some modes.
+    return bytes.size() >= 3 ? decoded_key{sequence_name("", bytes[2]), 3} : decoded_key{key_name::unbound, 0};
+  }
+  switch (bytes[1]) {
+    case escape_key:
+      return {key_name::unbound, 1};  // a second escape is a key of its own
+    case 'b':
+      return {key_name::word_left, 2};
+    case 'f':
+      return {key_name::word_right, 2};
+    case delete_key:
+      return {key_name::erase_word_back, 2};
+    default:
+      return {key_name::unbound, 2};  // Alt and a key
+  }
+}
+
+// A UTF-8 character whole, or the bytes that are none: a lead byte is
+// followed only by continuation bytes in the ranges that make a character
+// (no overlong forms, no surrogates, nothing past U+10FFFF); any other byte
+// ends it, and is a key of its own.
+decoded_key decode_utf8(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0xC2 || lead > 0xF4) {
+    return {key_name::not_a_character, 1};  // a stray continuation byte or a lead of nothing
+  }
+  const std::size_t length = utf8_length(lead);
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead == 0xE0) {
+    low = 0xA0;
+  } else if (lead == 0xED) {
+    high = 0x9F;
+  } else if (lead == 0xF0) {
+    low = 0x90;
+  } else if (lead == 0xF4) {
+    high = 0x8F;
+  }
+  for (std::size_t at = 1; at < length; ++at) {
+    if (at == bytes.size()) {
+      return {key_name::character, 0};
+    }
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const bool fits = at == 1 ? byte >= low && byte <= high : is_continuation(byte);
+    if (!fits) {
+      return {key_name::not_a_character, 1};
+    }
+  }
+  // U+0080 to U+009F: the C1 controls, which a terminal may act on.
+  const bool c1 = lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0;
+  return {c1 ? key_name::not_a_character : key_name::character, length};
+}
+
+void append_caret(std::string& shown, unsigned char byte) {
+  shown.push_back('^');
+  shown.push_back(static_cast<char>(byte ^ 0x40U));
+}
+
+}  // namespace
+
+key_bindings default_bindings() {
+  key_bindings bindings;
+  bindings.control.fill(key_name::control);
+  const auto bind = [&](char key, key_name name) { bind_key(bindings, key, name); };
+  bind('\t', key_name::character);
+  bind('\r', key_name::enter);
+  bind('\n', key_name::enter);
+  bind(escape_key, key_name::unbound);
+  bind(control('A'), key_name::home);
+  bind(control('B'), key_name::left);
+  bind(control('D'), key_name::end_of_input);
+  bind(control('E'), key_name::end);
+  bind(control('F'), key_name::right);
+  bind(control('H'), key_name::erase_back);
+  bind(control('K'), key_name::kill_forward);
+  bind(control('L'), key_name::redraw);
+  bind(control('N'), key_name::history_forward);
+  bind(control('P'), key_name::history_back);
+  bind(control('R'), key_name::redraw);
+  bind(control('U'), key_name::kill_back);
+  bind(control('V'), key_name::literal_next);
+  bind(control('W'), key_name::erase_word_back);
+  bind(delete_key, key_name::erase_back);
+  return bindings;
+}
+
+void bind_key(key_bindings& bindings, char key, key_name name) {
+  const auto byte = static_cast<unsigned char>(key);
+  if (key == delete_key) {
+    bindings.control[delete_slot] = name;
+  } else if (key != '\0' && byte < 0x20) {
+    bindings.control[byte] = name;
+  }
+}
+
+decoded_key decode_key(std::string_view bytes, const key_bindings& bindings, bool single_byte) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (bytes[0] == escape_key) {
+    return decode_escape(bytes);
+  }
+  if (lead < 0x20) {
+    return {bindings.control[lead], 1};
+  }
+  if (bytes[0] == delete_key) {
+    return {bindings.control[delete_slot], 1};
+  }
+  if (lead < 0x80) {
+    return {key_name::character, 1};
+  }
+  if (single_byte) {
+    return {lead < 0xA0 ? key_name::not_a_character : key_name::character, 1};
+  }
+  return decode_utf8(bytes);
+}
+
+std::size_t first_key_length(std::string_view keys, bool single_byte) {
+  static const key_bindings bindings = default_bindings();
+  return keys.empty() ? 0 : decode_key(keys, bindings, single_byte).length;
+}
+
+std::size_t typed_width(std::string_view character, key_name name, bool single_byte, std::size_t column) {
+  if (name == key_name::control) {
+    return 2;
+  }
+  if (name == key_name::not_a_character) {
+    std::size_t width = 0;
+    for (const char c : character) {
+      const auto low = static_cast<unsigned char>(static_cast<unsigned char>(c) & 0x7FU);
+      width += 2 + (low < 0x20 || low == 0x7f ? 2 : 1);
+    }
+    return width;
+  }
+  if (character[0] == '\t') {
+    return next_tab_stop(column) - column;
+  }
+  if (single_byte || character.size() == 1) {
+    return 1;
+  }
+  char32_t point = static_cast<unsigned char>(character[0]) & (0xFFU >> (character.size() + 1));
+  for (const char c : character.substr(1)) {
+    point = (point << 6U) | (static_cast<unsigned char>(c) & 0x3FU);
+  }
+  const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF) ||
+                    (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+                    (point >= 0xFF00 && point <= 0xFF60) || (point >= 0xFFE0 && point <= 0xFFE6) ||
+                    (point >= 0x1F300 && point <= 0x1FAFF) || (point >= 0x20000 && point <= 0x3FFFD);
+  return wide ? 2 : 1;
+}
+
+void append_shown(std::string& shown, std::string_view character, key_name name) {
+  if (name == key_name::control) {
+    append_caret(shown, static_cast<unsigned char>(character[0]));
+    return;
+  }
+  if (name != key_name::not_a_character) {
+    shown.append(character);
+    return;
+  }
+  for (const char c : character) {
+    const auto low = static_cast<unsigned char>(static_cast<unsigned char>(c) & 0x7FU);
+    shown.append("M-");
+    if (low < 0x20 || low == 0x7f) {
+      append_caret(shown, low);
+    } else {
+      shown.push_back(static_cast<char>(low));
+    }
+  }
+}

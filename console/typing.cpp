@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// Every key is taken here, echoed as the editor says and mended there, so
+// everything on the screen is what the game wrote and everything typed
+// ahead can still be mended.
+//
+// Keys are taken only while a read waits for its answer: what was typed
+// before is the start of that answer's line, shown at its place; a line
+// already ended by Enter is shown at its own prompt, then taken. One line
+// at a time goes to the game's input, which reads it by the usual rules.
+#include "console/typing.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/line_editor.h"
+#include "console/platform/platform.h"
+#include "console/streams.h"
+
+namespace {
+
+// At most this much is taken from the terminal at once: under a flood of
+// keys the game holds no more than this ahead of what it has answered.
+constexpr std::size_t keys_chunk = 4096;
+
+key_bindings bindings_of_this_terminal() {
+  key_bindings bindings = default_bindings();
+  const editing_keys own = platform_editing_keys();
+  bind_key(bindings, own.erase, key_name::erase_back);
+  bind_key(bindings, own.kill, key_name::kill_back);
+  bind_key(bindings, own.word_erase, key_name::erase_word_back);
+  bind_key(bindings, own.end_of_input, key_name::end_of_input);
+  bind_key(bindings, own.reprint, key_name::redraw);
+  bind_key(bindings, own.literal_next, key_name::literal_next);
+  return bindings;
+}
+
+void show(std::string& shown) {
+  write_typed(shown);
+  shown.clear();
+}
+
+// The keys typed and not yet taken, reading more when there are none; empty
+// at the end of input. While it waits, a screen drawn again gets the answer
+// shown again.
+std::string_view keys_ahead() {
+  console_streams& s = streams();
+  if (s.keys_pos < s.keys.size()) {
+    return std::string_view(s.keys).substr(s.keys_pos);
+  }
+  s.keys.clear();
+  s.keys_pos = 0;
+  std::array<char, keys_chunk> chunk{};
+  for (;;) {
+    // The player sees everything so far before the game waits for a key.
+    flush_output();
+    if (platform_screen_redrawn()) {
+      std::string shown;
+      show_again(streams().editor, platform_screen_shape(), shown);
+      show(shown);
+      continue;
+    }
+    const io_attempt got = platform_read_some(chunk.data(), chunk.size());
+    if (got.status == io_status::interrupted) {
+      continue;
+    }
+    if (got.status == io_status::would_block) {
+      platform_wait_until_ready(stream::input);
+      continue;
+    }
+    if (got.status == io_status::failed) {
+      platform_exit_with_error("read error", got.error);
+    }
+    s.keys.assign(chunk.data(), got.count);
+    return s.keys;
+  }
+}
+
+// The answer is done: the screen's memory gets it as it is shown.
+void end_answer(std::string_view line_end) {
+  flush_output();
+  platform_answer_done(line_shown(streams().editor) + std::string(line_end));
+}
+
+}  // namespace
+
+std::size_t first_typed_key_length(std::string_view keys) {
+  const std::size_t length = first_key_length(keys, platform_uses_latin1());
+  // What is cut short can only be completed by keys not yet typed: it is
+  // a key of its own.
+  return length == 0 ? keys.size() : length;
+}
+
+bool type_line(std::size_t start_column) {
+  console_streams& s = streams();
+  if (s.input_ended) {
+    return false;
+  }
+  static const key_bindings bindings = bindings_of_this_terminal();
+  const bool single_byte = platform_uses_latin1();
+  begin_line(streams().editor, start_column, platform_screen_shape(), single_byte);
+  flush_output();
+  platform_answer_begins();
+  std::string shown;
+  for (;;) {
+    const std::string_view ahead = keys_ahead();
+    if (ahead.empty()) {
+      // The terminal is gone: what was typed is the last of the input.
+      s.input.append(line_text(streams().editor));
+      s.input_ended = true;
+      end_answer("");
+      return !streams().editor.line.empty();
+    }
+    decoded_key key = decode_key(ahead, bindings, single_byte);
+    if (key.length == 0) {
+      key.length = ahead.size();  // cut short: a key of its own
+    }
+    s.keys_pos += key.length;
+    const edit_outcome outcome = feed_key(streams().editor, ahead.substr(0, key.length), key.name, shown);
+    show(shown);
+    switch (outcome) {
+      case edit_outcome::editing:
+        break;
+      case edit_outcome::redraw_wanted:
+        flush_output();
+        if (platform_redraw_screen()) {
+          show_again(streams().editor, platform_screen_shape(), shown);
+          show(shown);
+        }
+        break;
+      case edit_outcome::line_ended:
+        s.input.append(line_text(streams().editor));
+        s.input.push_back('\n');
+        end_answer("\n");
+        return true;
+      case edit_outcome::line_handed_over:
+        // Without a line end, yet ended: the reads take the line as a
+        // whole answer, as they would one ended by Enter.
+        s.input.append(line_text(streams().editor));
+        s.input.push_back(' ');
+        end_answer("\n");
+        return true;
+      case edit_outcome::input_ended:
+        s.input_ended = true;
+        end_answer("");
+        return false;
+    }
+  }
+}
+
+void show_typed_ahead() {
+  if (!platform_input_is_terminal() || !platform_output_is_terminal()) {
+    return;
+  }
+  const console_streams& s = streams();
+  std::string_view ahead = std::string_view(s.input).substr(s.input_pos);
+  const std::size_t first = ahead.find_first_not_of(" \t\n\v\f\r");
+  if (first == std::string_view::npos) {
+    return;
+  }
+  ahead.remove_prefix(first);
+  const bool single_byte = platform_uses_latin1();
+  static const key_bindings shown_as_typed = [] {
+    key_bindings bindings;
+    bindings.control.fill(key_name::control);
+    bind_key(bindings, '\t', key_name::character);
+    bind_key(bindings, '\n', key_name::character);
+    bind_key(bindings, '\r', key_name::character);
+    return bindings;
+  }();
+  std::string shown;
+  while (!ahead.empty()) {
+    decoded_key key = decode_key(ahead, shown_as_typed, single_byte);
+    if (key.length == 0 || ahead[0] == escape_key) {
+      key = {key_name::control, 1};  // the escape itself in caret notation, the rest as typed
+    }
+    append_shown(shown, ahead.substr(0, key.length), key.name);
+    ahead.remove_prefix(key.length);
+  }
+  write_typed(shown);
+}

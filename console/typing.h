@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// Answers typed at a terminal whose keys come raw: the console's side of
+// the line editor, which takes the keys, feeds the editor, writes what it
+// shows and hands finished lines to the reads. Internal to the console.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Takes the keys of one answer, typed from start_column on, and adds its
+// line (with its line end, if Enter ended it) to the game's input. False
+// at the end of input, and at every read after it.
+bool type_line(std::size_t start_column);
+
+// How many bytes the first of the keys typed takes: a key cut short by the
+// end of what has arrived is all of them.
+std::size_t first_typed_key_length(std::string_view keys);
+
+// On a terminal, shows at the answer's place what the player typed earlier
+// and the coming read will take first (keys typed after the one that ended
+// a wait, the rest of a line that answered an earlier prompt), so that no
+// answer is taken unseen.
+void show_typed_ahead();
