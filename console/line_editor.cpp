@@ -23,36 +23,40 @@ bool can_move(const line_editor& editor) {
 
 bool before(screen_place a, screen_place b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
 
-// The column of a place on the screen's own count.
-std::size_t screen_column(const line_editor& editor, screen_place place) {
-  return place.row == 0 ? editor.start_column + place.column : place.column;
-}
-
 // Where the character that starts at place ends: along the row, or on the
 // next row where a screen's width is known and the character does not fit
 // (a wide character at the last column leaves it empty, as terminals do).
 // A Tab goes no further than the last column.
 screen_place place_after(const line_editor& editor, screen_place place, const typed_character& c) {
-  const std::size_t column = screen_column(editor, place);
-  const std::size_t width = typed_width(c.text(), c.name, editor.single_byte, column);
+  const std::size_t width = typed_width(c.text(), c.name, editor.single_byte, place.column);
   const std::size_t columns = editor.shape.columns;
   if (columns == 0) {
     return {place.row, place.column + width};
   }
   if (c.text() == "\t") {
-    return {place.row, place.column + std::min(width, columns - 1 - std::min(column, columns - 1))};
+    return {place.row, std::min(place.column + width, columns - 1)};
   }
-  if (column + width > columns && width <= columns) {
+  if (place.column + width > columns && width <= columns) {
     return {place.row + 1, width};
   }
-  if (column + width == columns) {
+  if (place.column + width == columns) {
     return {place.row + 1, 0};
   }
   return {place.row, place.column + width};
 }
 
+// Shows a character at place: a wide one that does not fit in the row's
+// last column goes to the next row, and the column it leaves is blanked.
+void show_character(const line_editor& editor, screen_place place, const typed_character& c, std::string& shown) {
+  const screen_place after = place_after(editor, place, c);
+  if (after.row > place.row && after.column > 0) {
+    shown.append(editor.shape.columns - place.column, ' ');
+  }
+  append_shown(shown, c.text(), c.name);
+}
+
 screen_place place_of(const line_editor& editor, std::size_t characters) {
-  screen_place place;
+  screen_place place{0, editor.start_column};
   for (std::size_t i = 0; i < characters; ++i) {
     place = place_after(editor, place, editor.line[i]);
   }
@@ -79,15 +83,12 @@ void move_cursor(line_editor& editor, screen_place to, std::string& shown) {
     shown.push_back('\n');
     from.column = 0;
   }
-  std::size_t at = screen_column(editor, from);
-  const std::size_t target = screen_column(editor, to);
-  for (; at > target; --at) {
+  for (; from.column > to.column; --from.column) {
     shown.push_back('\b');
   }
-  for (; at < target; ++at) {
+  for (; from.column < to.column; ++from.column) {
     shown.append(editor.shape.right);
   }
-  from = to;
 }
 
 // Writes the line from character first on, erases what was shown past its
@@ -96,7 +97,7 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
   screen_place place = place_of(editor, first);
   move_cursor(editor, place, shown);
   for (std::size_t i = first; i < editor.line.size(); ++i) {
-    append_shown(shown, editor.line[i].text(), editor.line[i].name);
+    show_character(editor, place, editor.line[i], shown);
     place = place_after(editor, place, editor.line[i]);
   }
   editor.pending_wrap = place.column == 0 && place.row > 0 && editor.line.size() > first;
@@ -116,8 +117,7 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
 void erase_last_plainly(line_editor& editor, std::string& shown) {
   const typed_character c = editor.line.back();
   const screen_place start = place_of(editor, editor.line.size() - 1);
-  const std::size_t width = screen_column(editor, editor.shown_end) -
-                            std::min(screen_column(editor, editor.shown_end), screen_column(editor, start));
+  const std::size_t width = editor.shown_end.column - std::min(editor.shown_end.column, start.column);
   editor.line.pop_back();
   editor.bytes -= c.length;
   for (std::size_t i = 0; i < width; ++i) {
@@ -173,7 +173,7 @@ void insert(line_editor& editor, const typed_character& c, std::string& shown) {
   if (at + 1 == editor.line.size() && editor.shown_cursor.row == editor.shown_end.row &&
       editor.shown_cursor.column == editor.shown_end.column) {
     // At the end: the character and nothing more.
-    append_shown(shown, c.text(), c.name);
+    show_character(editor, editor.shown_end, c, shown);
     const screen_place place = place_after(editor, editor.shown_end, c);
     editor.pending_wrap = place.column == 0 && place.row > 0;
     editor.shown_end = place;
@@ -281,11 +281,14 @@ void begin_line(line_editor& editor, std::size_t start_column, const screen_shap
   editor.cursor = 0;
   editor.bytes = 0;
   editor.shape = shape;
-  editor.start_column = shape.columns != 0 ? start_column % shape.columns : start_column;
+  if (!can_move(editor)) {
+    editor.shape.columns = 0;  // a backspace cannot go up a row: no rows to count
+  }
+  editor.start_column = editor.shape.columns != 0 ? start_column % editor.shape.columns : start_column;
   editor.single_byte = single_byte;
   editor.literal_next = false;
-  editor.shown_cursor = {};
-  editor.shown_end = {};
+  editor.shown_cursor = {0, editor.start_column};
+  editor.shown_end = editor.shown_cursor;
   editor.pending_wrap = false;
   editor.history_at = editor.history.size();
   editor.newest.clear();
@@ -391,11 +394,14 @@ std::string line_shown(const line_editor& editor) {
 
 void show_again(line_editor& editor, const screen_shape& shape, std::string& shown) {
   editor.shape = shape;
-  if (shape.columns != 0) {
-    editor.start_column %= shape.columns;
+  if (!can_move(editor)) {
+    editor.shape.columns = 0;
   }
-  editor.shown_cursor = {};
-  editor.shown_end = {};
+  if (editor.shape.columns != 0) {
+    editor.start_column %= editor.shape.columns;
+  }
+  editor.shown_cursor = {0, editor.start_column};
+  editor.shown_end = editor.shown_cursor;
   editor.pending_wrap = false;
   if (!can_move(editor)) {
     editor.cursor = editor.line.size();

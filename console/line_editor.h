@@ -33,8 +33,8 @@ struct typed_character {
 
 using typed_line = std::vector<typed_character>;
 
-// A place on the screen, counted from the row and column the answer starts
-// at.
+// A place on the screen: a row counted from the one the answer starts on,
+// and the screen's own column.
 struct screen_place {
   std::size_t row = 0;
   std::size_t column = 0;

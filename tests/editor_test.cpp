@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// The line editor key by key, with no terminal: what each key makes of the
+// line, what it says to show, and, through a small emulator of a terminal
+// that speaks as xterm does, that the screen then shows exactly the prompt
+// and the answer, with the cursor in its place, however the answer wraps.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/line_editor.h"
+#include "tests/test_seed.h"
+
+namespace {
+
+const screen_shape xterm_80 = {80, "\x1b[A", "\x1b[C", "\x1b[J"};
+const screen_shape teletype = {};
+
+// Feeds every key of keys; returns the last outcome, and appends to shown.
+edit_outcome type(line_editor& editor, std::string_view keys, std::string& shown) {
+  static const key_bindings bindings = default_bindings();
+  edit_outcome outcome = edit_outcome::editing;
+  while (!keys.empty()) {
+    decoded_key key = decode_key(keys, bindings, editor.single_byte);
+    key.length = key.length == 0 ? keys.size() : key.length;
+    outcome = feed_key(editor, keys.substr(0, key.length), key.name, shown);
+    keys.remove_prefix(key.length);
+  }
+  return outcome;
+}
+
+// ===== A terminal, as far as the editor uses one =====
+
+// An xterm-like screen of columns cells a row, which holds the cursor at
+// the last column after a character fills it, until the next one.
+struct terminal {
+  std::size_t columns;
+  std::vector<std::vector<std::string>> rows{{}};
+  std::size_t row = 0;
+  std::size_t column = 0;
+  bool pending_wrap = false;
+
+  std::string& cell(std::size_t r, std::size_t c) {
+    while (rows.size() <= r) {
+      rows.emplace_back();
+    }
+    rows[r].resize(columns, " ");
+    return rows[r][c];
+  }
+
+  void line_feed() {
+    pending_wrap = false;
+    ++row;
+    column = 0;
+    cell(row, 0);
+  }
+
+  void put(std::string_view character, std::size_t width) {
+    if (pending_wrap || column + width > columns) {
+      line_feed();
+    }
+    cell(row, column) = std::string(character);
+    if (width == 2) {
+      cell(row, column + 1) = "";
+    }
+    column += width;
+    if (column == columns) {
+      column = columns - 1;
+      pending_wrap = true;
+    }
+  }
+
+  void write(std::string_view bytes) {
+    static const key_bindings bindings = default_bindings();
+    while (!bytes.empty()) {
+      if (bytes.starts_with("\x1b[A")) {
+        pending_wrap = false;
+        row -= row > 0 ? 1 : 0;
+        bytes.remove_prefix(3);
+      } else if (bytes.starts_with("\x1b[C")) {
+        pending_wrap = false;
+        column = std::min(columns - 1, column + 1);
+        bytes.remove_prefix(3);
+      } else if (bytes.starts_with("\x1b[J")) {
+        pending_wrap = false;
+        rows.resize(row + 1);
+        for (std::size_t c = column; c < columns; ++c) {
+          cell(row, c) = " ";
+        }
+        bytes.remove_prefix(3);
+      } else if (bytes[0] == '\n') {
+        line_feed();
+        bytes.remove_prefix(1);
+      } else if (bytes[0] == '\b') {
+        pending_wrap = false;
+        column -= column > 0 ? 1 : 0;
+        bytes.remove_prefix(1);
+      } else if (bytes[0] == '\a') {
+        bytes.remove_prefix(1);
+      } else {
+        const decoded_key key = decode_key(bytes, bindings, false);
+        ASSERT_EQ(key.name, key_name::character) << testing::PrintToString(std::string(bytes.substr(0, 8)));
+        put(bytes.substr(0, key.length), typed_width(bytes.substr(0, key.length), key.name, false, column));
+        bytes.remove_prefix(key.length);
+      }
+    }
+  }
+
+  [[nodiscard]] std::string screen() const {
+    std::string text;
+    for (const auto& r : rows) {
+      std::string line;
+      for (const std::string& c : r) {
+        line += c;
+      }
+      text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    // A row the cursor went down to and nothing was written on yet.
+    while (text.ends_with("\n\n")) {
+      text.pop_back();
+    }
+    return text;
+  }
+
+  // Where the next character goes.
+  [[nodiscard]] std::pair<std::size_t, std::size_t> cursor() const {
+    return pending_wrap ? std::pair{row + 1, std::size_t{0}} : std::pair{row, column};
+  }
+};
+
+// ===== Keys and what they make of the line =====
+
+struct key_case {
+  const char* name;
+  std::string keys;
+  std::string line;   // as typed, for the game's input
+  std::string shown;  // what the editor said to show
+};
+
+void PrintTo(const key_case& c, std::ostream* out) { *out << c.name; }
+
+class keys : public testing::TestWithParam<key_case> {};
+
+TEST_P(keys, make_the_line_and_say_what_to_show) {
+  line_editor editor;
+  begin_line(editor, 0, xterm_80, false);
+  std::string shown;
+  type(editor, GetParam().keys, shown);
+  EXPECT_EQ(line_text(editor), GetParam().line);
+  EXPECT_EQ(shown, GetParam().shown);
+}
+
+const std::string left = "\x1b[D";
+const std::string right = "\x1b[C";
+const std::string home = "\x1b[H";
+const std::string del = "\x1b[3~";
+
+INSTANTIATE_TEST_SUITE_P(
+    readline, keys,
+    testing::Values(
+        key_case{"typed_at_the_end", "12", "12", "12"},
+        key_case{"left_then_typed_in", "12" + left + "3", "132", "12\b32\b"},
+        key_case{"ctrl_b_and_ctrl_f",
+                 "12\x02\x02\x06"
+                 "3",
+                 "132", "12\b\b\x1b[C32\b"},
+        key_case{"home_and_end", "345" + home + "1\x1b[F" + "6", "13456", "345\b\b\b1345\b\b\b\x1b[C\x1b[C\x1b[C6"},
+        key_case{"ctrl_a_and_ctrl_e",
+                 "345\x01"
+                 "1\x05"
+                 "6",
+                 "13456", "345\b\b\b1345\b\b\b\x1b[C\x1b[C\x1b[C6"},
+        key_case{"delete_under_the_cursor", "123" + home + del, "23", "123\b\b\b23\x1b[J\b\b"},
+        key_case{"backspace_inside", "123" + left + "\x7f", "13", "123\b\b3\x1b[J\b"},
+        key_case{"ctrl_k_kills_to_the_end", "1234" + left + left + "\x0b", "12", "1234\b\b\x1b[J"},
+        key_case{"ctrl_u_kills_back_from_the_cursor", "1234" + left + "\x15", "4", "1234\b\b\b\b4\x1b[J\b"},
+        key_case{"ctrl_w_erases_the_word_before", "11 22 33" + left + left + "\x17", "11 33",
+                 "11 22 33\b\b\b\b\b33\x1b[J\b\b"},
+        key_case{"alt_b_back_a_word",
+                 "11 22\x1b"
+                 "b"
+                 "x",
+                 "11 x22", "11 22\b\bx22\b\b"},
+        key_case{"ctrl_right_forward_a_word", "11 22" + home + "\x1b[1;5C" + "x", "11x 22",
+                 "11 22\b\b\b\b\b\x1b[C\x1b[Cx 22\b\b\b"},
+        key_case{"left_at_the_start_and_delete_at_the_end_do_nothing", left + "5" + del, "5", "5"},
+        key_case{"ctrl_v_takes_a_control_key_in", "\x16\x01\x16\x7f", "\x01\x7f", "^A^?"},
+        key_case{"keys_with_no_meaning_are_silent", "\x1b[15~\x1bOP\x1bx\x07", "\x07", "^G"},
+        // Nothing typed can act on the terminal: bytes of no character are
+        // shown as cat -v shows them, and what follows is its own key.
+        key_case{"a_lead_byte_then_an_escape_sequence", "\xe2\x1b[2J", "\xe2", "M-b"},
+        key_case{"a_lead_byte_then_a_digit",
+                 "\xf0"
+                 "5",
+                 "\xf0"
+                 "5",
+                 "M-p5"},
+        key_case{"a_stray_continuation_byte_is_c1_csi", "\x9b", "\x9b", "M-^["},
+        key_case{"a_c1_control_as_utf8", "\xc2\x9d", "\xc2\x9d", "M-BM-^]"},
+        key_case{"an_overlong_form", "\xc0\xaf", "\xc0\xaf", "M-@M-/"},
+        key_case{"letters_and_wide_characters_whole", "ä日" + left + "\x7f", "日", "ä日\b\b\b日\x1b[J\b\b"}),
+    [](const testing::TestParamInfo<key_case>& row) { return std::string(row.param.name); });
+
+TEST(line_editor_keys, enter_and_end_of_input_end_the_line) {
+  line_editor editor;
+  std::string shown;
+  begin_line(editor, 0, xterm_80, false);
+  EXPECT_EQ(type(editor, "12" + left + "\r", shown), edit_outcome::line_ended);
+  EXPECT_EQ(shown, "12\b\x1b[C\n");
+  begin_line(editor, 0, xterm_80, false);
+  EXPECT_EQ(type(editor, "3\x04", shown), edit_outcome::line_handed_over);
+  begin_line(editor, 0, xterm_80, false);
+  EXPECT_EQ(type(editor, "\x04", shown), edit_outcome::input_ended);
+  begin_line(editor, 0, xterm_80, false);
+  EXPECT_EQ(type(editor, "4\x0c", shown), edit_outcome::redraw_wanted);
+  EXPECT_EQ(type(editor, "\x12", shown), edit_outcome::redraw_wanted);
+}
+
+TEST(line_editor_keys, up_and_down_step_through_earlier_answers) {
+  line_editor editor;
+  std::string shown;
+  for (const char* answer : {"5\r", "7.5\r", "7.5\r", "\r"}) {
+    begin_line(editor, 0, xterm_80, false);
+    type(editor, answer, shown);
+  }
+  // Empty answers and repeats are not kept.
+  ASSERT_EQ(editor.history.size(), 2U);
+  const std::string up = "\x1b[A";
+  const std::string down = "\x1b[B";
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"1" + up, "7.5"},
+      {"1" + up + up, "5"},
+      {"1" + up + up + up, "5"},
+      {"1" + up + down, "1"},
+      {"1" + up + up + down, "7.5"},
+      {"1" + down, "1"},
+      {"1\x10\x10\x0e", "7.5"},
+      {up + "0", "7.50"},
+  };
+  for (const auto& [keys, line] : steps) {
+    begin_line(editor, 0, xterm_80, false);
+    type(editor, keys, shown);
+    EXPECT_EQ(line_text(editor), line) << testing::PrintToString(keys);
+  }
+  for (int i = 0; i < 150; ++i) {
+    begin_line(editor, 0, xterm_80, false);
+    type(editor, std::to_string(i) + "\r", shown);
+  }
+  EXPECT_EQ(editor.history.size(), history_length);
+}
+
+TEST(line_editor_keys, a_line_holds_what_a_terminal_line_holds) {
+  line_editor editor;
+  std::string shown;
+  begin_line(editor, 0, xterm_80, false);
+  type(editor, std::string(longest_line, '1') + "2ä", shown);
+  EXPECT_EQ(line_text(editor), std::string(longest_line, '1'));
+  EXPECT_TRUE(shown.ends_with("\a\a"));
+}
+
+TEST(line_editor_keys, in_a_latin1_locale_a_byte_is_a_character) {
+  line_editor editor;
+  std::string shown;
+  begin_line(editor, 0, xterm_80, true);
+  type(editor, "\xe4\xc3\xa4\x9b\x7f", shown);
+  EXPECT_EQ(line_text(editor), "\xe4\xc3\xa4");
+  EXPECT_EQ(shown, "\xe4\xc3\xa4M-^[\b \b\b \b\b \b\b \b");
+}
+
+TEST(line_editor_keys, a_teletype_edits_at_the_end_only) {
+  line_editor editor;
+  std::string shown;
+  begin_line(editor, 0, teletype, false);
+  type(editor, "12" + left + "3\t\x7f\x7f" + home + "\x0b" + del, shown);
+  EXPECT_EQ(line_text(editor), "12");
+  EXPECT_EQ(shown, "123\t\b\b\b\b\b\b \b");
+}
+
+// ===== The screen shows the prompt and the answer, wrapped or not =====
+
+struct wrap_case {
+  const char* name;
+  std::size_t columns;
+  std::size_t prompt;
+  std::string keys;
+};
+
+void PrintTo(const wrap_case& c, std::ostream* out) { *out << c.name; }
+
+// The screen of a prompt and an answer written out plainly, and where the
+// cursor belongs.
+struct plain_screen {
+  std::string screen;
+  std::pair<std::size_t, std::size_t> cursor;
+};
+
+plain_screen written_plainly(std::size_t columns, std::size_t prompt, const line_editor& editor) {
+  terminal plain{columns};
+  plain.write(std::string(prompt, 'p'));
+  line_editor before_cursor = editor;
+  before_cursor.line.resize(editor.cursor);
+  plain.write(line_shown(before_cursor));
+  const auto cursor = plain.cursor();
+  line_editor after_cursor = editor;
+  after_cursor.line.erase(after_cursor.line.begin(), after_cursor.line.begin() + static_cast<long>(editor.cursor));
+  plain.write(line_shown(after_cursor));
+  return {plain.screen(), cursor};
+}
+
+void expect_screen_as_written(std::size_t columns, std::size_t prompt, std::string_view keys) {
+  terminal screen{columns};
+  screen.write(std::string(prompt, 'p'));
+  line_editor editor;
+  begin_line(editor, prompt, {columns, "\x1b[A", "\x1b[C", "\x1b[J"}, false);
+  static const key_bindings bindings = default_bindings();
+  std::string typed;
+  while (!keys.empty()) {
+    const decoded_key key = decode_key(keys, bindings, false);
+    std::string shown;
+    feed_key(editor, keys.substr(0, key.length), key.name, shown);
+    screen.write(shown);
+    typed += std::string(keys.substr(0, key.length));
+    keys.remove_prefix(key.length);
+    const plain_screen expected = written_plainly(columns, prompt, editor);
+    ASSERT_EQ(screen.screen(), expected.screen) << "after " << testing::PrintToString(typed);
+    ASSERT_EQ(screen.cursor(), expected.cursor) << "after " << testing::PrintToString(typed);
+  }
+}
+
+class wrapped : public testing::TestWithParam<wrap_case> {};
+
+TEST_P(wrapped, the_screen_shows_the_prompt_and_the_answer) {
+  expect_screen_as_written(GetParam().columns, GetParam().prompt, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, wrapped,
+    testing::Values(
+        // xterm, 85 digits, 8 Backspaces, X: the screen holds 77 digits and X.
+        wrap_case{"erased_back_over_the_edge", 80, 0, std::string(85, '7') + std::string(8, '\x7f') + "X"},
+        // The page at 37 columns: 46 characters, 12 Backspaces, Ctrl-U.
+        wrap_case{"killed_back_over_the_edge", 37, 0, std::string(46, '4') + std::string(12, '\x7f') + "\x15"},
+        wrap_case{"filled_to_the_last_column", 10, 4, "123456" + left + right + "\x7f" + "x"},
+        wrap_case{"moved_over_the_edge", 10, 4, "1234567890123" + home + "x" + "\x1b[F" + "y"},
+        wrap_case{"a_wide_character_at_the_last_column", 10, 3, "123456日7" + left + left + "\x7f"},
+        wrap_case{"inserted_before_a_wrap", 10, 2, "abcdefghij" + home + "XYZ" + del + del}),
+    [](const testing::TestParamInfo<wrap_case>& row) { return std::string(row.param.name); });
+
+// Any keys, on narrow and wide screens, prompts of any length.
+TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
+  std::mt19937_64 random(test_seed(20261221));
+  const std::vector<std::string> keys = {"1",
+                                         "2",
+                                         " ",
+                                         "ä",
+                                         "日",
+                                         "\x7f",
+                                         del,
+                                         left,
+                                         right,
+                                         home,
+                                         "\x1b[F",
+                                         "\x0b",
+                                         "\x15",
+                                         "\x17",
+                                         "\x1b"
+                                         "b",
+                                         "\x1b"
+                                         "f",
+                                         "\x02",
+                                         "\x06"};
+  for (int run = 0; run < 300; ++run) {
+    const std::size_t columns = std::vector<std::size_t>{5, 9, 10, 13, 80}[random() % 5];
+    const std::size_t prompt = random() % columns;
+    std::string typed;
+    for (int i = 0; i < 60; ++i) {
+      typed += keys[random() % keys.size()];
+    }
+    SCOPED_TRACE(testing::Message() << columns << " columns, prompt " << prompt);
+    expect_screen_as_written(columns, prompt, typed);
+    if (HasFatalFailure()) {
+      return;
+    }
+  }
+}
+
+}  // namespace
