@@ -181,6 +181,14 @@ decoded_key decode_key(std::string_view bytes, const key_bindings& bindings, boo
   return decode_utf8(bytes);
 }
 
+decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindings, bool single_byte) {
+  const decoded_key key = decode_key(bytes, bindings, single_byte);
+  if (key.length != 0) {
+    return key;
+  }
+  return {bytes[0] == escape_key ? key_name::unbound : key_name::not_a_character, bytes.size()};
+}
+
 std::size_t first_key_length(std::string_view keys, bool single_byte) {
   static const key_bindings bindings = default_bindings();
   return keys.empty() ? 0 : decode_key(keys, bindings, single_byte).length;

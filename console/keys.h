@@ -71,6 +71,11 @@ struct decoded_key {
 // byte a character (ISO-8859-1), not UTF-8.
 decoded_key decode_key(std::string_view bytes, const key_bindings& bindings, bool single_byte);
 
+// The first key of what has arrived, when nothing more is on its way: a key
+// cut short is a key of its own, the start of an escape sequence meaning
+// nothing and the start of a character being no character.
+decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindings, bool single_byte);
+
 // How many bytes the first key takes, or 0 when keys holds only the start of
 // one (an escape sequence or a character cut short).
 std::size_t first_key_length(std::string_view keys, bool single_byte = false);

@@ -88,10 +88,8 @@ void end_answer(std::string_view line_end) {
 }  // namespace
 
 std::size_t first_typed_key_length(std::string_view keys) {
-  const std::size_t length = first_key_length(keys, platform_uses_latin1());
-  // What is cut short can only be completed by keys not yet typed: it is
-  // a key of its own.
-  return length == 0 ? keys.size() : length;
+  static const key_bindings bindings = default_bindings();
+  return keys.empty() ? 0 : decode_arrived_key(keys, bindings, platform_uses_latin1()).length;
 }
 
 bool type_line(std::size_t start_column) {
@@ -114,10 +112,9 @@ bool type_line(std::size_t start_column) {
       end_answer("");
       return !streams().editor.line.empty();
     }
-    decoded_key key = decode_key(ahead, bindings, single_byte);
-    if (key.length == 0) {
-      key.length = ahead.size();  // cut short: a key of its own
-    }
+    // What has arrived is all that is on its way: the back-end waits for
+    // the rest of a key.
+    const decoded_key key = decode_arrived_key(ahead, bindings, single_byte);
     s.keys_pos += key.length;
     const edit_outcome outcome = feed_key(streams().editor, ahead.substr(0, key.length), key.name, shown);
     show(shown);
@@ -173,8 +170,8 @@ void show_typed_ahead() {
   }();
   std::string shown;
   while (!ahead.empty()) {
-    decoded_key key = decode_key(ahead, shown_as_typed, single_byte);
-    if (key.length == 0 || ahead[0] == escape_key) {
+    decoded_key key = decode_arrived_key(ahead, shown_as_typed, single_byte);
+    if (ahead[0] == escape_key) {
       key = {key_name::control, 1};  // the escape itself in caret notation, the rest as typed
     }
     append_shown(shown, ahead.substr(0, key.length), key.name);

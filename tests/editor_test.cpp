@@ -25,8 +25,7 @@ edit_outcome type(line_editor& editor, std::string_view keys, std::string& shown
   static const key_bindings bindings = default_bindings();
   edit_outcome outcome = edit_outcome::editing;
   while (!keys.empty()) {
-    decoded_key key = decode_key(keys, bindings, editor.single_byte);
-    key.length = key.length == 0 ? keys.size() : key.length;
+    const decoded_key key = decode_arrived_key(keys, bindings, editor.single_byte);
     outcome = feed_key(editor, keys.substr(0, key.length), key.name, shown);
     keys.remove_prefix(key.length);
   }
@@ -202,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         key_case{"a_stray_continuation_byte_is_c1_csi", "\x9b", "\x9b", "M-^["},
         key_case{"a_c1_control_as_utf8", "\xc2\x9d", "\xc2\x9d", "M-BM-^]"},
         key_case{"an_overlong_form", "\xc0\xaf", "\xc0\xaf", "M-@M-/"},
+        key_case{"a_character_cut_short_by_the_end", "1\xe6\x97", "1\xe6\x97", "1M-fM-^W"},
         key_case{"letters_and_wide_characters_whole", "ä日" + left + "\x7f", "日", "ä日\b\b\b日\x1b[J\b\b"}),
     [](const testing::TestParamInfo<key_case>& row) { return std::string(row.param.name); });
 

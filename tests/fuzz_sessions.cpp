@@ -3,11 +3,14 @@
 // Plays whole sessions from arbitrary input through the same code as the
 // binary, with the console in its pipe form, and checks the game's record
 // at every step.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/main_menu.h"
 #include "console/console.h"
@@ -55,13 +58,45 @@ void check_step(const game_state& game, game_step step) {
   }
 }
 
+// Nothing the player types may reach the terminal as something it acts on:
+// the screen is UTF-8 throughout, with no C1 control and no escape but the
+// editor's own cursor moves.
+void check_terminal_safe(std::string_view shown) {
+  while (!shown.empty()) {
+    const auto lead = static_cast<unsigned char>(shown[0]);
+    std::size_t length = 1;
+    if (shown[0] == '\x1b') {
+      if (!shown.starts_with("\x1b[A") && !shown.starts_with("\x1b[C") && !shown.starts_with("\x1b[J")) {
+        broken("an escape sequence not the editor's own on the screen");
+      }
+      length = 3;
+    } else if (lead >= 0x80) {
+      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (lead < 0xC2 || lead > 0xF4 || shown.size() < length ||
+          std::any_of(shown.begin() + 1, shown.begin() + static_cast<long>(length),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80; })) {
+        broken("bytes of no UTF-8 character on the screen");
+      }
+      if (lead == 0xC2 && static_cast<unsigned char>(shown[1]) < 0xA0) {
+        broken("a C1 control on the screen");
+      }
+    }
+    shown.remove_prefix(length);
+  }
+}
+
 }  // namespace
 
 // Each input is played twice: piped, and typed at a terminal whose keys
-// come raw, through the line editor.
+// come raw, through the line editor, on a screen whose width the input
+// chooses.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const bool keys_raw : {false, true}) {
-    use_memory_platform(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, keys_raw);
+    std::string shown;
+    memory_streams streams{std::string(reinterpret_cast<const char*>(data), size), keys_raw ? &shown : nullptr};
+    streams.keys_raw = keys_raw;
+    streams.columns = 10 + size % 71;
+    use_memory_platform(std::move(streams));
     watch_games(check_step);
     // Each read or key wait takes at least one byte or meets the end of the
     // input, and drives at most three steps: a game's start, a round's
@@ -71,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (main_menu() != 0) {
       broken("a session ended with a status other than 0");
     }
+    check_terminal_safe(shown);
   }
   return 0;
 }
