@@ -100,8 +100,8 @@ bool type_line(std::size_t start_column) {
   static const key_bindings bindings = bindings_of_this_terminal();
   const bool single_byte = platform_uses_latin1();
   begin_line(streams().editor, start_column, platform_screen_shape(), single_byte);
-  flush_output();
-  platform_answer_begins();
+  // The prompt and what is typed ahead go out together, in one write.
+  platform_answer_begins(s.output_used);
   std::string shown;
   for (;;) {
     const std::string_view ahead = keys_ahead();

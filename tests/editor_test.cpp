@@ -353,26 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Any keys, on narrow and wide screens, prompts of any length.
 TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
   std::mt19937_64 random(test_seed(20261221));
-  const std::vector<std::string> keys = {"1",
-                                         "2",
-                                         " ",
-                                         "ä",
-                                         "日",
-                                         "\x7f",
-                                         del,
-                                         left,
-                                         right,
-                                         home,
-                                         "\x1b[F",
-                                         "\x0b",
-                                         "\x15",
-                                         "\x17",
-                                         "\x1b"
-                                         "b",
-                                         "\x1b"
-                                         "f",
-                                         "\x02",
-                                         "\x06"};
+  const std::vector<std::string> keys = {"1",  "2",      " ",    "ä",    "日",   "\x7f",  del,     left,   right,
+                                         home, "\x1b[F", "\x0b", "\x15", "\x17", "\033b", "\033f", "\x02", "\x06"};
   for (int run = 0; run < 300; ++run) {
     const std::size_t columns = std::vector<std::size_t>{5, 9, 10, 13, 80}[random() % 5];
     const std::size_t prompt = random() % columns;

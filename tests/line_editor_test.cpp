@@ -69,6 +69,14 @@ TEST_P(editing, mends_the_answer_on_the_screen) {
 
 const std::string erased = "\b \b";
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(table, editing,
                          testing::Values(editing_case{"backspace",
                                                       "12\x7f\x7f"
@@ -99,7 +107,25 @@ INSTANTIATE_TEST_SUITE_P(table, editing,
                                          // The end-of-input key hands the answer over as it is, and it is
                                          // done: nothing more is waited for, nothing is glued after it.
                                          editing_case{"end_of_input_on_a_line_hands_it_over", "3\x04", "3\n"},
-                                         editing_case{"leading_blanks_and_empty_lines", "\r  3\r", "\n  3\n"}),
+                                         editing_case{"leading_blanks_and_empty_lines", "\r  3\r", "\n  3\n"},
+                                         // The cursor moves by xterm's own sequences, from terminfo.
+                                         editing_case{"home_and_delete", "x3\x1b[H\x1b[3~\r",
+                                                      "x3\b\b3" + xterm_sequence("ed", "\x1b[J") + "\b" +
+                                                          xterm_sequence("cuf1", "\x1b[C") + "\n"},
+                                         editing_case{"ctrl_a_then_ctrl_k",
+                                                      "12\x01\x0b"
+                                                      "3\r",
+                                                      "12\b\b" + xterm_sequence("ed", "\x1b[J") + "3\n"},
+                                         // A lead byte cannot swallow the escape after it: the
+                                         // screen is not cleared.
+                                         editing_case{"a_lead_byte_then_a_clear",
+                                                      "\xe2\x1b[2J\x7f"
+                                                      "3\r",
+                                                      "M-b" + erased + erased + erased + "3\n"},
+                                         editing_case{"a_c1_control",
+                                                      "\xc2\x9b\x15"
+                                                      "3\r",
+                                                      "M-BM-^[" + repeated(erased, 7) + "3\n"}),
                          name_of_row{});
 
 TEST_F(in_terminal, the_erase_key_is_the_terminals_own) {
@@ -205,7 +231,8 @@ TEST_F(in_terminal, a_teletype_prints_its_screen_again_after_fg) {
   const std::size_t typed = wait_for_text(game, menu + "12");
   ASSERT_NE(typed, std::string::npos);
   kill(game.pid, SIGTSTP);
-  ASSERT_NE(wait_for_text(game, "\n" + menu + "12", typed), std::string::npos);
+  ASSERT_NE(wait_for_text(game, "\n" + menu + "12", typed), std::string::npos)
+      << testing::PrintToString(game.screen.substr(typed));
   EXPECT_EQ(game.screen.find('\x1b'), std::string::npos);
 }
 
@@ -287,6 +314,60 @@ TEST_F(in_terminal, a_terminating_signal_ends_the_game_with_output_stopped) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
+// Up brings back an earlier answer of this run, to be taken as it is or
+// mended.
+TEST_F(in_terminal, up_brings_back_an_earlier_answer) {
+  std::size_t from = open_information();
+  ASSERT_NE(from, std::string::npos);
+  type_keys(game, " ");
+  from = wait_for_text(game, clear + menu, from);
+  ASSERT_NE(from, std::string::npos);
+  type_keys(game, "\x1b[A");
+  ASSERT_NE(wait_for_text(game, "2", from), std::string::npos);
+  type_keys(game,
+            "\x15"
+            "3\r");
+  ASSERT_NE(wait_for_text(game, "2" + erased + "3" + quit_prompt, from), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+// Ctrl-L draws the whole screen again from the game's memory of it, the
+// answer being typed included, and the answer can be mended after it.
+TEST_F(in_terminal, ctrl_l_draws_the_screen_again) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "12\x1b[D");
+  const std::size_t typed = wait_for_text(game, menu + "12\b");
+  ASSERT_NE(typed, std::string::npos);
+  type_keys(game, "\x0c");
+  // The answer again, and the cursor back between its digits.
+  const std::size_t drawn = wait_for_text(game, clear + menu + "12\b", typed);
+  ASSERT_NE(drawn, std::string::npos);
+  type_keys(game,
+            "\x05\x15"
+            "3\r");
+  ASSERT_NE(wait_for_text(game, quit_prompt, drawn), std::string::npos);
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+// The end-of-input key hands over an answer typed on the line, and on the
+// empty line that follows is the end of the input: half a litre is thrown,
+// and the game ends as it does at the end of any input.
+TEST_F(in_terminal, ctrl_d_after_an_amount_throws_it_then_ends_the_input) {
+  const std::size_t round = start_game();
+  ASSERT_NE(round, std::string::npos);
+  type_keys(game, "1\r");
+  const std::size_t asked = wait_for_text(game, "Montako litraa nakataan?\n", round);
+  ASSERT_NE(asked, std::string::npos);
+  type_keys(game, "0.5\x04");
+  const std::size_t thrown = wait_for_text(game, "kiukaalle 0.5 litraa", asked);
+  ASSERT_NE(thrown, std::string::npos) << testing::PrintToString(game.screen.substr(asked));
+  type_keys(game, "\x04");
+  expect_clean_exit();
+  EXPECT_EQ(game.screen.find("Virhe", asked), std::string::npos);
+}
+
 // The window closed: the game ends as a hangup ends it, even when the
 // terminal's EIO comes before the signal, and says nothing of an error.
 TEST_F(in_terminal, a_hangup_ends_the_game_as_its_signal_does) {
@@ -314,10 +395,14 @@ TEST_F(in_terminal, a_latin1_terminal_gets_its_own_bytes) {
   const std::string latin1_menu =
       "                Tolvi!\n\n\n\nMit\xe4 hauat?\n 1.Pelata\n  2.Inffoa\n   3.Lopettaa\n";
   ASSERT_NE(wait_for_text(game, latin1_menu), std::string::npos);
+  // Typed bytes are shown as typed, never taken for UTF-8 as the game's own
+  // texts are: Ã and ¤ are two letters, and a C1 byte is shown as cat -v
+  // shows it.
   type_keys(game,
-            "\xe4\x7f"
+            "\xe4\xc3\xa4\x9b\x7f\x7f\x7f\x7f"
             "3\r");
-  EXPECT_NE(wait_for_text(game, latin1_menu + "\xe4" + erased + "3\nJatka painamalla mit\xe4"), std::string::npos);
+  EXPECT_NE(wait_for_text(game, latin1_menu + "\xe4\xc3\xa4M-^[" + repeated(erased, 7) + "3\nJatka painamalla mit\xe4"),
+            std::string::npos);
   type_keys(game, "q");
   expect_clean_exit();
   std::filesystem::remove_all(locales);

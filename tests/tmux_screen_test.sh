@@ -63,6 +63,25 @@ tmux_ send-keys -t game 4 Enter
 screen_shows "Sait -170 pistettä"
 tmux_ send-keys -t game x
 screen_shows "Mitä hauat?"
+# An answer that wrapped past the right edge, erased back over it: the
+# screen shows what the answer holds, 77 digits and X on one row. (Wine's
+# console edits the .exe's answers itself.)
+if [[ $binary != *.exe ]]; then
+  tmux_ send-keys -t game -l "$(printf '7%.0s' $(seq 85))"
+  screen_shows "$(printf '7%.0s' $(seq 80))"
+  for _ in $(seq 8); do tmux_ send-keys -t game BSpace; done
+  tmux_ send-keys -t game X
+  mended() {
+    tmux_ capture-pane -p -t game | grep -qx "$(printf '7%.0s' $(seq 77))X" &&
+      ! tmux_ capture-pane -p -t game | grep -qx '77*'
+  }
+  eventually mended || {
+    echo "the wrapped answer was not erased as it is held" >&2
+    tmux_ capture-pane -p -t game >&2
+    exit 1
+  }
+  tmux_ send-keys -t game C-u
+fi
 tmux_ send-keys -t game 3 Enter
 screen_shows "Jatka painamalla"
 tmux_ send-keys -t game x

@@ -78,12 +78,14 @@ struct screen_shape {
 };
 screen_shape platform_screen_shape();
 
-// The answer being edited, for the screen's memory: from answer_begins on,
-// what is written is the editor's and is not remembered; answer_done
-// remembers the answer as it is finally shown. A redraw while the answer is
-// edited draws the screen up to the answer, drops what was being written,
-// and is told by platform_screen_redrawn, so the editor shows it again.
-void platform_answer_begins();
+// The answer being edited, for the screen's memory: once the next
+// screen_bytes bytes have been written (the screen up to the answer, still
+// in the console's buffer), what is written is the editor's and is not
+// remembered; answer_done remembers the answer as it is finally shown. A
+// redraw while the answer is edited draws the screen up to the answer,
+// drops what was being written, and is told by platform_screen_redrawn, so
+// the editor shows it again.
+void platform_answer_begins(std::size_t screen_bytes);
 void platform_answer_done(std::string_view shown);
 
 // Draws the remembered screen again (Ctrl-L); false where the platform

@@ -33,9 +33,11 @@ struct posix_terminal {
   // What is on the game's screen: the bytes written since the last clear,
   // drawn again when the game is continued. Never touched by a handler.
   std::string screen_memory;
-  bool answer_open = false;  // an answer is being edited: its bytes are not remembered
-  bool redrawn = false;      // the screen was drawn again; the console has not been told
-  std::size_t columns = 0;   // the window's width, 0 when not known
+  bool answer_open = false;        // an answer is being edited: its bytes are not remembered
+  std::size_t screen_to_come = 0;  // bytes still to be remembered before the answer's
+  bool answer_dropped = false;     // drawn again while the answer was shown: dropped until shown again
+  bool redrawn = false;            // the screen was drawn again; the console has not been told
+  std::size_t columns = 0;         // the window's width, 0 when not known
 };
 
 extern posix_terminal the_terminal;

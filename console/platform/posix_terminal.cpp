@@ -170,9 +170,18 @@ std::size_t window_columns() {
   return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
-void platform_answer_begins() { the_terminal.answer_open = true; }
+void platform_answer_begins(std::size_t screen_bytes) {
+  the_terminal.answer_open = true;
+  the_terminal.screen_to_come = screen_bytes;
+}
 
 void platform_answer_done(std::string_view shown) {
+  if (the_terminal.answer_dropped) {
+    // Drawn again as the answer's last keys went out: the answer as done.
+    write_plainly(shown);
+    the_terminal.answer_dropped = false;
+    the_terminal.redrawn = false;
+  }
   the_terminal.answer_open = false;
   remember_on_screen(shown, false);
 }
@@ -183,7 +192,13 @@ bool platform_redraw_screen() {
   return true;
 }
 
-bool platform_screen_redrawn() { return std::exchange(the_terminal.redrawn, false); }
+bool platform_screen_redrawn() {
+  if (!std::exchange(the_terminal.redrawn, false)) {
+    return false;
+  }
+  the_terminal.answer_dropped = false;  // the console shows the answer again now
+  return true;
+}
 
 bool platform_uses_latin1() {
   static const bool latin1 = [] {
@@ -270,11 +285,33 @@ io_attempt platform_read_some(char* buffer, std::size_t size) {
   return got;
 }
 
+namespace {
+
+// How many of count bytes just written belong to the screen the memory
+// keeps: all of them, unless an answer is being edited, whose own bytes
+// begin once the screen before it is out.
+std::size_t screen_part(std::size_t count) {
+  if (!the_terminal.answer_open) {
+    return count;
+  }
+  const std::size_t screen = std::min(count, the_terminal.screen_to_come);
+  the_terminal.screen_to_come -= screen;
+  return screen;
+}
+
+}  // namespace
+
 io_attempt platform_write_some(const char* bytes, std::size_t size) {
   // Drawn again up to an answer being edited, which its editor shows again
-  // whole: what it was writing would go astray.
+  // whole: what it was writing of it would go astray, and is dropped.
   if (redraw_if_needed(SIGTTOU) && the_terminal.answer_open) {
-    return {io_status::done, size, 0};
+    the_terminal.answer_dropped = true;
+  }
+  if (the_terminal.answer_dropped) {
+    if (the_terminal.screen_to_come == 0) {
+      return {io_status::done, size, 0};
+    }
+    size = std::min(size, the_terminal.screen_to_come);
   }
   const bool terminal = platform_output_is_terminal();
   // A teletype's clear is a line end, after which its screen begins.
@@ -283,6 +320,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
     const io_attempt put = attempt(write(STDOUT_FILENO, "\n", 1), terminal);
     if (put.status == io_status::done && put.count == 1) {
       remember_on_screen({}, true);
+      (void)screen_part(1);
     }
     return put;
   }
@@ -290,8 +328,8 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
     size = std::min(size, static_cast<std::size_t>(std::find(bytes, bytes + size, teletype_clear_mark) - bytes));
   }
   const io_attempt put = attempt(write(STDOUT_FILENO, bytes, size), terminal);
-  if (put.status == io_status::done && terminal && !the_terminal.answer_open) {
-    remember_on_screen(std::string_view(bytes, put.count), false);
+  if (put.status == io_status::done && terminal) {
+    remember_on_screen(std::string_view(bytes, screen_part(put.count)), false);
   }
   return put;
 }

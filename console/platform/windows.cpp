@@ -269,7 +269,7 @@ bool platform_keys_come_raw() { return false; }
 // The console's own line editing serves: the game's editor is not used.
 editing_keys platform_editing_keys() { return {}; }
 screen_shape platform_screen_shape() { return {}; }
-void platform_answer_begins() {}
+void platform_answer_begins(std::size_t /*screen_bytes*/) {}
 void platform_answer_done(std::string_view /*shown*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
