@@ -188,7 +188,8 @@ test('the page shows what a Linux terminal shows, key for key', { skip: !nativeB
       ['1', '1'], ['Tab', 'Tab'], ['Backspace', 'BSpace'], ['Enter', 'Enter'], [' ', 'Space'],
       ['1', '1'], ['Enter', 'Enter'], ['0', '0'], ['.', '.'], ['5', '5'], ['Backspace', 'BSpace'],
       ['4', '4'], ['Enter', 'Enter'], ['9', '9'], [' ', 'Space'], ['9', '9'], ['Control+w', 'C-w'],
-      ['Control+u', 'C-u'], ['ArrowUp', 'Up'], ['2', '2'], ['Enter', 'Enter'], ['4', '4'], ['Enter', 'Enter'],
+      ['Control+u', 'C-u'], ['ArrowUp', 'Up'], ['ArrowLeft', 'Left'], ['Home', 'Home'], ['Delete', 'DC'],
+      ['End', 'End'], ['Control+u', 'C-u'], ['2', '2'], ['Enter', 'Enter'], ['4', '4'], ['Enter', 'Enter'],
     ];
     // Both fresh: a run's events continue from its earlier games.
     await page.goto(server.address);
