@@ -81,8 +81,7 @@ std::string_view keys_ahead() {
 
 // The answer is done: the screen's memory gets it as it is shown.
 void end_answer(std::string_view line_end) {
-  flush_output();
-  platform_answer_done(line_shown(streams().editor) + std::string(line_end));
+  platform_answer_done(line_shown(streams().editor) + std::string(line_end), streams().output_used);
 }
 
 }  // namespace

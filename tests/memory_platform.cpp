@@ -101,7 +101,7 @@ bool platform_keys_come_raw() { return memory.keys_raw; }
 editing_keys platform_editing_keys() { return {}; }
 screen_shape platform_screen_shape() { return {memory.columns, "\x1b[A", "\x1b[C", "\x1b[J"}; }
 void platform_answer_begins(std::size_t /*screen_bytes*/) {}
-void platform_answer_done(std::string_view /*shown*/) {}
+void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 

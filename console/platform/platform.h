@@ -81,12 +81,13 @@ screen_shape platform_screen_shape();
 // The answer being edited, for the screen's memory: once the next
 // screen_bytes bytes have been written (the screen up to the answer, still
 // in the console's buffer), what is written is the editor's and is not
-// remembered; answer_done remembers the answer as it is finally shown. A
+// remembered, until answer_done, which takes the answer as it is finally
+// shown, in place of the editor's bytes up to the next still_to_come. A
 // redraw while the answer is edited draws the screen up to the answer,
-// drops what was being written, and is told by platform_screen_redrawn, so
-// the editor shows it again.
+// drops what was on its way of it, and is told by platform_screen_redrawn,
+// so the editor shows it again.
 void platform_answer_begins(std::size_t screen_bytes);
-void platform_answer_done(std::string_view shown);
+void platform_answer_done(std::string_view shown, std::size_t still_to_come);
 
 // Draws the remembered screen again (Ctrl-L); false where the platform
 // keeps no memory of it (its own terminal does).

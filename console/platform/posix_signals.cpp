@@ -293,17 +293,6 @@ bool redraw_if_needed(int stop_signal) {
   return true;
 }
 
-void draw_screen_again() {
-  if (!the_terminal.sequences.clear.empty()) {
-    write_plainly(the_terminal.sequences.clear);
-  } else {
-    // A teletype cannot clear: the screen again, after a blank line.
-    write_plainly("\n");
-  }
-  write_plainly(the_terminal.screen_memory);
-  the_terminal.redrawn = true;
-}
-
 void end_by_hangup() {
   if (the_terminal.hangup_ignored) {
     // The end of the input, wherever the game was; the screen is gone, so
@@ -312,39 +301,4 @@ void end_by_hangup() {
   }
   raise_with_default_action(SIGHUP);
   _exit(1);  // not reached: SIGHUP ends the process
-}
-
-namespace {
-
-// Past this the top of a screen is forgotten; no screen of the game is
-// anywhere near it.
-constexpr std::size_t screen_memory_limit = std::size_t{256} * 1024;
-
-}  // namespace
-
-void remember_on_screen(std::string_view written, bool cleared) {
-  std::string& memory = the_terminal.screen_memory;
-  if (cleared) {
-    memory.clear();
-  }
-  const std::string& clear = the_terminal.sequences.clear;
-  if (clear.empty()) {
-    memory.append(written);
-    if (memory.size() > screen_memory_limit) {
-      memory.erase(0, memory.size() - screen_memory_limit);
-    }
-    return;
-  }
-  // A clear split between two writes is missed, which costs only memory:
-  // drawing the bytes again clears again.
-  const std::size_t kept = memory.size();
-  memory.append(written);
-  const std::size_t search_from = kept >= clear.size() ? kept - clear.size() + 1 : 0;
-  const std::size_t found = memory.rfind(clear);
-  if (found != std::string::npos && found >= search_from) {
-    memory.erase(0, found + clear.size());
-  }
-  if (memory.size() > screen_memory_limit) {
-    memory.erase(0, memory.size() - screen_memory_limit);
-  }
 }

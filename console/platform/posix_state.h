@@ -33,11 +33,8 @@ struct posix_terminal {
   // What is on the game's screen: the bytes written since the last clear,
   // drawn again when the game is continued. Never touched by a handler.
   std::string screen_memory;
-  bool answer_open = false;        // an answer is being edited: its bytes are not remembered
-  std::size_t screen_to_come = 0;  // bytes still to be remembered before the answer's
-  bool answer_dropped = false;     // drawn again while the answer was shown: dropped until shown again
-  bool redrawn = false;            // the screen was drawn again; the console has not been told
-  std::size_t columns = 0;         // the window's width, 0 when not known
+  bool redrawn = false;     // the screen was drawn again; the console has not been told
+  std::size_t columns = 0;  // the window's width, 0 when not known
 };
 
 extern posix_terminal the_terminal;
@@ -98,9 +95,23 @@ void draw_screen_again();
 // The window's width from the terminal, 0 when it will not say.
 std::size_t window_columns();
 
+// posix_screen.cpp: the memory of the screen.
+
 // Keeps what the screen shows, for drawing it again: everything written
 // since the last clear. cleared says a clear was written just before.
 void remember_on_screen(std::string_view written, bool cleared);
+
+// A redraw came (drawn) before a write: the bytes of an answer being edited
+// that are on their way are then dropped, as the editor shows it again.
+void drop_answer_if_drawn_again(bool drawn);
+
+// How many of size bytes to hand to the terminal now; drop says they are an
+// answer's, dropped: counted as written, not written.
+std::size_t bytes_to_write_now(std::size_t size, bool& drop);
+
+// Bytes that went out: remembered (when remembered) where they are the
+// screen's and not an answer's.
+void note_written(std::string_view bytes, bool remembered);
 
 // The terminal is gone: the game ends as SIGHUP ends it; started to ignore
 // that signal (nohup), as at the end of its input, with status 0.

@@ -170,36 +170,6 @@ std::size_t window_columns() {
   return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
-void platform_answer_begins(std::size_t screen_bytes) {
-  the_terminal.answer_open = true;
-  the_terminal.screen_to_come = screen_bytes;
-}
-
-void platform_answer_done(std::string_view shown) {
-  if (the_terminal.answer_dropped) {
-    // Drawn again as the answer's last keys went out: the answer as done.
-    write_plainly(shown);
-    the_terminal.answer_dropped = false;
-    the_terminal.redrawn = false;
-  }
-  the_terminal.answer_open = false;
-  remember_on_screen(shown, false);
-}
-
-bool platform_redraw_screen() {
-  draw_screen_again();
-  the_terminal.redrawn = false;  // the console asked: it knows
-  return true;
-}
-
-bool platform_screen_redrawn() {
-  if (!std::exchange(the_terminal.redrawn, false)) {
-    return false;
-  }
-  the_terminal.answer_dropped = false;  // the console shows the answer again now
-  return true;
-}
-
 bool platform_uses_latin1() {
   static const bool latin1 = [] {
     // Only the character set is asked of the locale; numbers are read and
@@ -285,33 +255,15 @@ io_attempt platform_read_some(char* buffer, std::size_t size) {
   return got;
 }
 
-namespace {
-
-// How many of count bytes just written belong to the screen the memory
-// keeps: all of them, unless an answer is being edited, whose own bytes
-// begin once the screen before it is out.
-std::size_t screen_part(std::size_t count) {
-  if (!the_terminal.answer_open) {
-    return count;
-  }
-  const std::size_t screen = std::min(count, the_terminal.screen_to_come);
-  the_terminal.screen_to_come -= screen;
-  return screen;
-}
-
-}  // namespace
-
 io_attempt platform_write_some(const char* bytes, std::size_t size) {
   // Drawn again up to an answer being edited, which its editor shows again
-  // whole: what it was writing of it would go astray, and is dropped.
-  if (redraw_if_needed(SIGTTOU) && the_terminal.answer_open) {
-    the_terminal.answer_dropped = true;
-  }
-  if (the_terminal.answer_dropped) {
-    if (the_terminal.screen_to_come == 0) {
-      return {io_status::done, size, 0};
-    }
-    size = std::min(size, the_terminal.screen_to_come);
+  // whole: what was on its way of it would go astray, and is dropped.
+  drop_answer_if_drawn_again(redraw_if_needed(SIGTTOU));
+  bool drop = false;
+  size = bytes_to_write_now(size, drop);
+  if (drop) {
+    note_written(std::string_view(bytes, size), false);
+    return {io_status::done, size, 0};
   }
   const bool terminal = platform_output_is_terminal();
   // A teletype's clear is a line end, after which its screen begins.
@@ -320,7 +272,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
     const io_attempt put = attempt(write(STDOUT_FILENO, "\n", 1), terminal);
     if (put.status == io_status::done && put.count == 1) {
       remember_on_screen({}, true);
-      (void)screen_part(1);
+      note_written(std::string_view(bytes, 1), false);
     }
     return put;
   }
@@ -329,7 +281,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
   }
   const io_attempt put = attempt(write(STDOUT_FILENO, bytes, size), terminal);
   if (put.status == io_status::done && terminal) {
-    remember_on_screen(std::string_view(bytes, screen_part(put.count)), false);
+    note_written(std::string_view(bytes, put.count), true);
   }
   return put;
 }

@@ -146,7 +146,7 @@ screen_shape platform_screen_shape() {
 // xterm.js keeps its own screen: there is nothing to remember or draw
 // again.
 void platform_answer_begins(std::size_t /*screen_bytes*/) {}
-void platform_answer_done(std::string_view /*shown*/) {}
+void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 

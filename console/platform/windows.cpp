@@ -270,7 +270,7 @@ bool platform_keys_come_raw() { return false; }
 editing_keys platform_editing_keys() { return {}; }
 screen_shape platform_screen_shape() { return {}; }
 void platform_answer_begins(std::size_t /*screen_bytes*/) {}
-void platform_answer_done(std::string_view /*shown*/) {}
+void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 

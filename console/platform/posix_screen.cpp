@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// The POSIX back-end's memory of the screen, for drawing it again after fg,
+// a change of the window's size or Ctrl-L: the bytes written since the last
+// clear, except those of an answer being edited, which the editor shows
+// again itself and which are remembered as they are finally shown.
+//
+// The console says where an answer begins and ends as counts of bytes it
+// has not yet written, so that nothing is flushed early for it: marks at
+// those places of the stream of written bytes.
+#include <unistd.h>
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/platform/platform.h"
+#include "console/platform/posix_state.h"
+
+namespace {
+
+struct answer_mark {
+  std::uint64_t at;   // in the stream of bytes written
+  bool begins;        // where the answer begins, else where it ends
+  std::string shown;  // at its end: the answer as it is finally shown
+};
+
+std::uint64_t written = 0;
+std::deque<answer_mark> marks;
+bool inside_answer = false;
+// Drawn again while an answer's bytes were on their way: they are dropped
+// until the editor shows the answer again, or, at its end, the answer as
+// done is shown in their place.
+bool answer_dropped = false;
+
+// Takes the marks the written bytes have reached.
+void pass_marks() {
+  while (!marks.empty() && marks.front().at <= written) {
+    answer_mark mark = std::move(marks.front());
+    marks.pop_front();
+    inside_answer = mark.begins;
+    if (!mark.begins) {
+      if (answer_dropped) {
+        write_plainly(mark.shown);
+        answer_dropped = false;
+      }
+      remember_on_screen(mark.shown, false);
+    }
+  }
+}
+
+std::uint64_t next_mark() { return marks.empty() ? UINT64_MAX : marks.front().at; }
+
+}  // namespace
+
+void draw_screen_again() {
+  if (!the_terminal.sequences.clear.empty()) {
+    write_plainly(the_terminal.sequences.clear);
+  } else {
+    // A teletype cannot clear: the screen again, after a blank line.
+    write_plainly("\n");
+  }
+  write_plainly(the_terminal.screen_memory);
+  the_terminal.redrawn = true;
+}
+
+namespace {
+
+// Past this the top of a screen is forgotten; no screen of the game is
+// anywhere near it.
+constexpr std::size_t screen_memory_limit = std::size_t{256} * 1024;
+
+}  // namespace
+
+void remember_on_screen(std::string_view written, bool cleared) {
+  std::string& memory = the_terminal.screen_memory;
+  if (cleared) {
+    memory.clear();
+  }
+  const std::string& clear = the_terminal.sequences.clear;
+  if (clear.empty()) {
+    memory.append(written);
+    if (memory.size() > screen_memory_limit) {
+      memory.erase(0, memory.size() - screen_memory_limit);
+    }
+    return;
+  }
+  // A clear split between two writes is missed, which costs only memory:
+  // drawing the bytes again clears again.
+  const std::size_t kept = memory.size();
+  memory.append(written);
+  const std::size_t search_from = kept >= clear.size() ? kept - clear.size() + 1 : 0;
+  const std::size_t found = memory.rfind(clear);
+  if (found != std::string::npos && found >= search_from) {
+    memory.erase(0, found + clear.size());
+  }
+  if (memory.size() > screen_memory_limit) {
+    memory.erase(0, memory.size() - screen_memory_limit);
+  }
+}
+
+std::size_t bytes_to_write_now(std::size_t size, bool& drop) {
+  pass_marks();
+  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, next_mark() - written));
+  drop = answer_dropped && inside_answer;
+  // While dropping, the screen before an answer still goes out, up to it.
+  return answer_dropped ? before_mark : size;
+}
+
+void note_written(std::string_view bytes, bool remembered) {
+  while (!bytes.empty()) {
+    pass_marks();
+    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), next_mark() - written));
+    if (remembered && !inside_answer) {
+      remember_on_screen(bytes.substr(0, run), false);
+    }
+    written += run;
+    bytes.remove_prefix(run);
+  }
+  pass_marks();
+}
+
+void drop_answer_if_drawn_again(bool drawn) {
+  pass_marks();
+  if (drawn && (inside_answer || (!marks.empty() && marks.front().begins))) {
+    answer_dropped = true;
+  }
+}
+
+void platform_answer_begins(std::size_t screen_bytes) {
+  marks.push_back({written + screen_bytes, true, {}});
+  pass_marks();
+}
+
+void platform_answer_done(std::string_view shown, std::size_t still_to_come) {
+  marks.push_back({written + still_to_come, false, std::string(shown)});
+  pass_marks();
+}
+
+bool platform_redraw_screen() {
+  draw_screen_again();
+  the_terminal.redrawn = false;  // the console asked: it knows
+  return true;
+}
+
+bool platform_screen_redrawn() {
+  if (!std::exchange(the_terminal.redrawn, false)) {
+    return false;
+  }
+  answer_dropped = false;  // the console shows the answer again now
+  return true;
+}
