@@ -173,6 +173,27 @@ test('a paste of a megabyte plays through to its last answer', async () => {
   await waitForText(page, '3.Lopettaa');
 });
 
+// On a phone's narrow terminal an answer wraps, and is erased back over the
+// edge: 46 characters, 12 Backspaces and Ctrl-U leave none of it.
+test('an answer wider than the terminal is erased across its edge', async () => {
+  await page.setViewport({ width: 390, height: 844 });
+  await page.goto(server.address);
+  const rows = await waitForText(page, '3.Lopettaa');
+  const columns = await page.evaluate(() => document.querySelector('.xterm-rows > div').textContent.length);
+  assert.ok(columns < 46, `the terminal is ${columns} columns wide`);
+  await page.keyboard.type('4'.repeat(46));
+  await waitForText(page, '4'.repeat(46 - columns));
+  for (let i = 0; i < 12; i += 1) await page.keyboard.press('Backspace');
+  await pressWith('Control', 'u');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const mended = await screen(page);
+  assert.ok(mended.every((row) => !row.includes('4')), mended.join('\n'));
+  assert.deepEqual(mended.slice(0, rows.indexOf('   3.Lopettaa') + 1), rows.slice(0, rows.indexOf('   3.Lopettaa') + 1));
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(server.address);
+  await waitForText(page, '3.Lopettaa');
+});
+
 // The same keys in a Linux terminal (tmux) and on the page: the same screen
 // after every one of them.
 test('the page shows what a Linux terminal shows, key for key', { skip: !nativeBinary }, async () => {
