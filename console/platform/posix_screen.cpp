@@ -27,7 +27,7 @@ struct answer_mark {
   std::string shown;  // at its end: the answer as it is finally shown
 };
 
-std::uint64_t written = 0;
+std::uint64_t bytes_written = 0;
 std::deque<answer_mark> marks;
 bool inside_answer = false;
 // Drawn again while an answer's bytes were on their way: they are dropped
@@ -37,7 +37,7 @@ bool answer_dropped = false;
 
 // Takes the marks the written bytes have reached.
 void pass_marks() {
-  while (!marks.empty() && marks.front().at <= written) {
+  while (!marks.empty() && marks.front().at <= bytes_written) {
     answer_mark mark = std::move(marks.front());
     marks.pop_front();
     inside_answer = mark.begins;
@@ -103,7 +103,7 @@ void remember_on_screen(std::string_view written, bool cleared) {
 
 std::size_t bytes_to_write_now(std::size_t size, bool& drop) {
   pass_marks();
-  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, next_mark() - written));
+  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, next_mark() - bytes_written));
   drop = answer_dropped && inside_answer;
   // While dropping, the screen before an answer still goes out, up to it.
   return answer_dropped ? before_mark : size;
@@ -112,11 +112,11 @@ std::size_t bytes_to_write_now(std::size_t size, bool& drop) {
 void note_written(std::string_view bytes, bool remembered) {
   while (!bytes.empty()) {
     pass_marks();
-    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), next_mark() - written));
+    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), next_mark() - bytes_written));
     if (remembered && !inside_answer) {
       remember_on_screen(bytes.substr(0, run), false);
     }
-    written += run;
+    bytes_written += run;
     bytes.remove_prefix(run);
   }
   pass_marks();
@@ -130,12 +130,12 @@ void drop_answer_if_drawn_again(bool drawn) {
 }
 
 void platform_answer_begins(std::size_t screen_bytes) {
-  marks.push_back({written + screen_bytes, true, {}});
+  marks.push_back({bytes_written + screen_bytes, true, {}});
   pass_marks();
 }
 
 void platform_answer_done(std::string_view shown, std::size_t still_to_come) {
-  marks.push_back({written + still_to_come, false, std::string(shown)});
+  marks.push_back({bytes_written + still_to_come, false, std::string(shown)});
   pass_marks();
 }
 
