@@ -93,12 +93,13 @@ std::size_t first_typed_key_length(std::string_view keys) {
 
 bool type_line(std::size_t start_column) {
   console_streams& s = streams();
+  line_editor& editor = s.editor;
   if (s.input_ended) {
     return false;
   }
   static const key_bindings bindings = bindings_of_this_terminal();
   const bool single_byte = platform_uses_latin1();
-  begin_line(streams().editor, start_column, platform_screen_shape(), single_byte);
+  begin_line(editor, start_column, platform_screen_shape(), single_byte);
   // The prompt and what is typed ahead go out together, in one write.
   platform_answer_begins(s.output_used);
   std::string shown;
@@ -106,16 +107,16 @@ bool type_line(std::size_t start_column) {
     const std::string_view ahead = keys_ahead();
     if (ahead.empty()) {
       // The terminal is gone: what was typed is the last of the input.
-      s.input.append(line_text(streams().editor));
+      s.input.append(line_text(editor));
       s.input_ended = true;
       end_answer("");
-      return !streams().editor.line.empty();
+      return !editor.line.empty();
     }
     // What has arrived is all that is on its way: the back-end waits for
     // the rest of a key.
     const decoded_key key = decode_arrived_key(ahead, bindings, single_byte);
     s.keys_pos += key.length;
-    const edit_outcome outcome = feed_key(streams().editor, ahead.substr(0, key.length), key.name, shown);
+    const edit_outcome outcome = feed_key(editor, ahead.substr(0, key.length), key.name, shown);
     show(shown);
     switch (outcome) {
       case edit_outcome::editing:
@@ -123,19 +124,19 @@ bool type_line(std::size_t start_column) {
       case edit_outcome::redraw_wanted:
         flush_output();
         if (platform_redraw_screen()) {
-          show_again(streams().editor, platform_screen_shape(), shown);
+          show_again(editor, platform_screen_shape(), shown);
           show(shown);
         }
         break;
       case edit_outcome::line_ended:
-        s.input.append(line_text(streams().editor));
+        s.input.append(line_text(editor));
         s.input.push_back('\n');
         end_answer("\n");
         return true;
       case edit_outcome::line_handed_over:
         // Without a line end, yet ended: the reads take the line as a
         // whole answer, as they would one ended by Enter.
-        s.input.append(line_text(streams().editor));
+        s.input.append(line_text(editor));
         s.input.push_back(' ');
         end_answer("\n");
         return true;

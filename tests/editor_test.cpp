@@ -306,7 +306,8 @@ plain_screen written_plainly(std::size_t columns, std::size_t prompt, const line
   plain.write(line_shown(before_cursor));
   const auto cursor = plain.cursor();
   line_editor after_cursor = editor;
-  after_cursor.line.erase(after_cursor.line.begin(), after_cursor.line.begin() + static_cast<long>(editor.cursor));
+  after_cursor.line.erase(after_cursor.line.begin(),
+                          after_cursor.line.begin() + static_cast<std::ptrdiff_t>(editor.cursor));
   plain.write(line_shown(after_cursor));
   return {plain.screen(), cursor};
 }
@@ -353,14 +354,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Any keys, on narrow and wide screens, prompts of any length.
 TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
   std::mt19937_64 random(test_seed(20261221));
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
   const std::vector<std::string> keys = {"1",  "2",      " ",    "ä",    "日",   "\x7f",  del,     left,   right,
                                          home, "\x1b[F", "\x0b", "\x15", "\x17", "\033b", "\033f", "\x02", "\x06"};
   for (int run = 0; run < 300; ++run) {
-    const std::size_t columns = std::vector<std::size_t>{5, 9, 10, 13, 80}[random() % 5];
-    const std::size_t prompt = random() % columns;
+    const std::size_t columns = std::vector<std::size_t>{5, 9, 10, 13, 80}[pick(5)];
+    const std::size_t prompt = pick(columns);
     std::string typed;
     for (int i = 0; i < 60; ++i) {
-      typed += keys[random() % keys.size()];
+      typed += keys[pick(keys.size())];
     }
     SCOPED_TRACE(testing::Message() << columns << " columns, prompt " << prompt);
     expect_screen_as_written(columns, prompt, typed);
