@@ -32,6 +32,12 @@ played=0
 for script in "$scripts"/*; do
   "$this_binary" <"$script" | normalise >"$work/this" || true
   "$@" <"$script" 2>/dev/null | normalise >"$work/other" || true
+  # Wine itself now and then fails to start a program on a loaded machine;
+  # a real difference is the same the second time.
+  if $wine && ! cmp -s "$work/this" "$work/other"; then
+    "$@" <"$script" 2>/dev/null | normalise >"$work/other" || true
+    cmp -s "$work/this" "$work/other" && echo "$(basename "$script"): Wine's first run failed, its second agrees"
+  fi
   played=$((played + 1))
   if ! cmp -s "$work/this" "$work/other"; then
     echo "differs: $(basename "$script")"
