@@ -287,14 +287,10 @@ TEST_P(flood, is_played_in_bounded_memory) {
   // The keys still with the terminal are answered, then the screen rests.
   while (!stays_quiet(game, 300)) {
   }
-  // The last round whose line is whole: on a loaded machine the screen can
-  // rest for a moment with a round's number half written.
-  std::size_t round = game.screen.rfind("Kierros numero:");
-  if (round != std::string::npos && round > 0 && game.screen.find('\n', round) == std::string::npos) {
-    round = game.screen.rfind("Kierros numero:", round - 1);
-  }
+  const std::size_t round = game.screen.rfind("Kierros numero:");
   ASSERT_NE(round, std::string::npos);
-  EXPECT_GT(std::stol(game.screen.substr(round + 15)), 100);
+  // Read as the game writes numbers: past 999999 rounds, 1e+06.
+  EXPECT_GT(std::stod(game.screen.substr(round + 15)), 100);
   EXPECT_LT(largest - at_start, 1024) << "kB more resident than at the start, " << at_start << " kB";
 }
 
