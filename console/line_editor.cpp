@@ -200,12 +200,27 @@ typed_character character_of(std::string_view bytes, key_name name) {
 
 // A key typed in as it is, after lnext: a control character in caret
 // notation, an escape sequence as its escape and the rest.
+// One byte of such a sequence on its own: after Alt it may be a control or
+// a byte of no character, which must not reach the screen raw.
+key_name byte_name(unsigned char byte, bool single_byte) {
+  if (byte == '\t') {
+    return key_name::character;
+  }
+  if (byte < 0x20 || byte == 0x7f) {
+    return key_name::control;
+  }
+  if (byte < 0x80 || (single_byte && byte >= 0xA0)) {
+    return key_name::character;
+  }
+  return key_name::not_a_character;
+}
+
 void insert_literally(line_editor& editor, std::string_view key, key_name name, std::string& shown) {
   const auto byte = static_cast<unsigned char>(key[0]);
   if (byte < 0x20 || byte == 0x7f) {
-    insert(editor, character_of(key.substr(0, 1), key[0] == '\t' ? key_name::character : key_name::control), shown);
-    for (const char rest : key.substr(1)) {
-      insert(editor, character_of(std::string_view(&rest, 1), key_name::character), shown);
+    for (std::size_t at = 0; at < key.size(); ++at) {
+      const auto each = static_cast<unsigned char>(key[at]);
+      insert(editor, character_of(key.substr(at, 1), byte_name(each, editor.single_byte)), shown);
     }
     return;
   }

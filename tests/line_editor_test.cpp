@@ -24,6 +24,7 @@
 #include "tests/case_names.h"
 #include "tests/exec_arguments.h"
 #include "tests/pty_session.h"
+#include "tests/sanitizers.h"
 #include "tests/terminal_fixture.h"
 #include "tests/test_seed.h"
 
@@ -291,7 +292,11 @@ TEST_P(flood, is_played_in_bounded_memory) {
   ASSERT_NE(round, std::string::npos);
   // Read as the game writes numbers: past 999999 rounds, 1e+06.
   EXPECT_GT(std::stod(game.screen.substr(round + 15)), 100);
-  EXPECT_LT(largest - at_start, 1024) << "kB more resident than at the start, " << at_start << " kB";
+  // AddressSanitizer holds freed memory back in quarantine, so its game
+  // grows whatever the game itself holds; the bound is a plain build's.
+  if (!under_address_sanitizer) {
+    EXPECT_LT(largest - at_start, 1024) << "kB more resident than at the start, " << at_start << " kB";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(answers, flood, testing::Values("2\r", "3\r", "5\r"),

@@ -11,3 +11,9 @@
 #define TOLVI_UNDER_ADDRESS_SANITIZER
 #endif
 #endif
+
+#ifdef TOLVI_UNDER_ADDRESS_SANITIZER
+constexpr bool under_address_sanitizer = true;
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
