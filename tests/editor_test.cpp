@@ -191,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Alt and a key, taken in whole: each byte after the escape shown
         // as what it is, so neither a carriage return nor a lone lead byte
         // reaches the screen raw.
-        key_case{"ctrl_v_takes_alt_and_a_key_in", "\x16\x1b\r\x16\x1b\xfc\x16\x1b" "a", "\x1b\r\x1b\xfc\x1b" "a",
+        key_case{"ctrl_v_takes_alt_and_a_key_in",
+                 "\x16\x1b\r\x16\x1b\xfc\x16\x1b"
+                 "a",
+                 "\x1b\r\x1b\xfc\x1b"
+                 "a",
                  "^[^M^[M-|^[a"},
         key_case{"keys_with_no_meaning_are_silent", "\x1b[15~\x1bOP\x1bx\x07", "\x07", "^G"},
         // Nothing typed can act on the terminal: bytes of no character are
