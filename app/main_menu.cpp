@@ -40,7 +40,10 @@ int main_menu() {
     // An unreadable answer has the value 0, which is no choice.
     const int choice = answer.value;
     if (choice == 1) {
-      if (play_game(random) == played::input_closed) {
+      mark_game_under_way(true);
+      const played outcome = play_game(random);
+      mark_game_under_way(false);
+      if (outcome == played::input_closed) {
         return 0;
       }
     } else if (choice == 2) {

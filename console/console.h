@@ -30,6 +30,10 @@ void write_number(double value);
 // Makes everything written so far visible.
 void flush_output();
 
+// A game begins or ends: where leaving the console would throw a game away
+// unasked (a page), leaving asks first while one is under way.
+void mark_game_under_way(bool under_way);
+
 enum class read_outcome {
   number,        // a number was read
   not_a_number,  // nothing readable there; the rest of its line was dropped

@@ -35,6 +35,11 @@ key_bindings bindings_of_this_terminal() {
   bind_key(bindings, own.end_of_input, key_name::end_of_input);
   bind_key(bindings, own.reprint, key_name::redraw);
   bind_key(bindings, own.literal_next, key_name::literal_next);
+  if (!own.input_can_end) {
+    for (key_name& name : bindings.control) {
+      name = name == key_name::end_of_input ? key_name::unbound : name;
+    }
+  }
   return bindings;
 }
 
@@ -97,7 +102,8 @@ bool type_line(std::size_t start_column) {
   if (s.input_ended) {
     return false;
   }
-  static const key_bindings bindings = bindings_of_this_terminal();
+  // Asked at each answer: the terminal's own keys are its settings now.
+  const key_bindings bindings = bindings_of_this_terminal();
   const bool single_byte = platform_uses_latin1();
   begin_line(editor, start_column, platform_screen_shape(), single_byte);
   // The prompt and what is typed ahead go out together, in one write.

@@ -11,8 +11,12 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
+#include "app/main_menu.h"
 #include "console/console.h"
 #include "console/platform/platform.h"
 #include "tests/memory_platform.h"
@@ -310,6 +314,45 @@ TEST(line_editor, mends_answers_with_the_terminals_keys) {
     flush_output();
     EXPECT_EQ(choices, c.choices) << testing::PrintToString(c.keys.substr(0, 40));
     EXPECT_EQ(output, c.shown) << testing::PrintToString(c.keys.substr(0, 40));
+  }
+}
+
+// A page's keys: Ctrl-H (Ctrl-Backspace) erases a word, and nothing ends
+// the input, Ctrl-D least of all; its input ends only where the page has
+// none left to give.
+TEST(line_editor, takes_a_pages_keys_where_nothing_ends_the_input) {
+  std::string output;
+  memory_streams streams{
+      "\x04"
+      "9 99\b\b"
+      "4\x04\r"
+      "\x04",
+      &output};
+  streams.keys_raw = true;
+  streams.keys.word_erase = '\b';
+  streams.keys.input_can_end = false;
+  use_memory_platform(std::move(streams));
+  EXPECT_EQ(read_choice().value, 4);
+  EXPECT_EQ(read_choice().outcome, read_outcome::end_of_input);
+  flush_output();
+  EXPECT_EQ(output, "9 99\b \b\b \b\b \b\b \b4\n");
+}
+
+// The page asks before it is left from the first screen of a game until
+// the main menu is back, however the game ends.
+TEST(main_menu, marks_each_game_under_way_until_the_menu_is_back) {
+  static std::string marks;
+  for (const auto& [input, marked] : std::vector<std::pair<std::string, std::string>>{
+           {"2\n3\n", ""},
+           {"1\n4\n\n1\n4\n\n3\n", "+-+-"},
+           {"1\n", "+-"},
+       }) {
+    marks.clear();
+    memory_streams streams{input, nullptr};
+    streams.game_under_way = [](bool under_way) { marks += under_way ? '+' : '-'; };
+    use_memory_platform(std::move(streams));
+    EXPECT_EQ(main_menu(), 0);
+    EXPECT_EQ(marks, marked) << testing::PrintToString(input);
   }
 }
 

@@ -96,14 +96,20 @@ void platform_end_key_wait() {}
 
 bool platform_keys_come_raw() { return memory.keys_raw; }
 
-// A terminal with the console's keys, 80 columns and xterm's moves, which
+// A terminal with the keys it is given, 80 columns and xterm's moves, which
 // keeps no screen of its own.
-editing_keys platform_editing_keys() { return {}; }
+editing_keys platform_editing_keys() { return memory.keys; }
 screen_shape platform_screen_shape() { return {memory.columns, "\x1b[A", "\x1b[C", "\x1b[J"}; }
 void platform_answer_begins(std::size_t /*screen_bytes*/) {}
 void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
+
+void platform_game_under_way(bool under_way) {
+  if (memory.game_under_way != nullptr) {
+    memory.game_under_way(under_way);
+  }
+}
 
 bool platform_uses_latin1() { return false; }
 

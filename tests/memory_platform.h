@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/attempt.h"
+#include "console/platform/platform.h"
 
 struct memory_streams {
   std::string input;              // all there is to read
@@ -22,6 +23,10 @@ struct memory_streams {
   bool keys_raw = false;
   // The terminal's width, for the line editor's rows; 0 counts none.
   std::size_t columns = 80;
+  // The terminal's own editing keys, on top of readline's.
+  editing_keys keys{};
+  // Told each time a game begins or ends.
+  void (*game_under_way)(bool under_way) = nullptr;
 };
 
 // Starts a session on these streams, with the console's buffers empty.

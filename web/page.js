@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The game on a page: a terminal of 80 by 24 that behaves as the game does
-// in a Linux terminal, the same line editor taking the same keys; a key
-// wait takes one fresh key; when the game ends, a key starts a new run.
+// The game on a page: a terminal that behaves as the game does in a Linux
+// terminal, the same line editor taking the same keys; a key wait takes one
+// fresh key; when the game ends, a key starts a new run.
 'use strict';
 
 const encoder = new TextEncoder();
 const box = document.getElementById('terminal');
+const keypad = document.getElementById('keypad');
 const fontSize = 16;
 const terminal = new Terminal({
   cols: 80,
@@ -24,37 +25,72 @@ terminal.focus();
 // On a touch screen a tap brings up the on-screen keyboard.
 box.addEventListener('click', () => terminal.focus());
 
-// As many columns as the window has room for, at most the 80 of the game's
-// screens; lines longer than that wrap as in any terminal, and the 24 rows
-// hold every screen of the game wrapped down to 20 columns.
-function fit() {
+// The page speaks each screen itself (see below): xterm.js's own live
+// region would say it again, later, and in English when a screen is long.
+const xtermLiveRegion = box.querySelector('.live-region');
+if (xtermLiveRegion) {
+  xtermLiveRegion.removeAttribute('aria-live');
+  xtermLiveRegion.setAttribute('aria-hidden', 'true');
+}
+
+// The size of a character cell, measured once.
+const cell = (() => {
   const probe = document.createElement('span');
   probe.style.font = `${fontSize}px monospace`;
   probe.style.visibility = 'hidden';
   probe.style.position = 'absolute';
+  probe.style.whiteSpace = 'pre';
   probe.textContent = 'M'.repeat(40);
   document.body.appendChild(probe);
-  const cell = probe.getBoundingClientRect().width / 40;
+  const size = probe.getBoundingClientRect();
   probe.remove();
+  return { width: size.width / 40, height: size.height };
+})();
+
+// The game's screens need at most this many rows, wrapped to the narrowest
+// terminal; fewer rows scroll the top of a long screen away, never the
+// prompt.
+const fewestRows = 14;
+
+// As many columns as the room for the terminal has, at most the 80 of the
+// game's screens, and as many rows, at most 24: the keypad stands under the
+// terminal on a tall screen and beside it on a wide or short one, so the
+// prompt, the answer and Enter are in view together.
+function fit() {
   const padding = 16 + 16;  // the page's and the terminal's own
-  const cols = Math.max(20, Math.min(80, Math.floor((document.documentElement.clientWidth - padding) / cell)));
-  if (cols !== terminal.cols) terminal.resize(cols, 24);
+  const view = document.documentElement;
+  const keypadShown = !keypad.hidden;
+  const beside = keypadShown && view.clientWidth > view.clientHeight;
+  document.body.classList.toggle('keypad-beside', beside);
+  const keypadBox = keypadShown ? keypad.getBoundingClientRect() : { width: 0, height: 0 };
+  const widthLeft = view.clientWidth - padding - (beside ? keypadBox.width + 16 : 0);
+  const heading = document.querySelector('h1').getBoundingClientRect().height + 8;
+  const statusLine = status.textContent ? status.getBoundingClientRect().height : 0;
+  const heightLeft = view.clientHeight - padding - heading - statusLine - (keypadShown && !beside ? keypadBox.height + 8 : 0);
+  const cols = Math.max(20, Math.min(80, Math.floor(widthLeft / cell.width)));
+  const rows = Math.max(fewestRows, Math.min(24, Math.floor(heightLeft / cell.height)));
+  if (cols !== terminal.cols || rows !== terminal.rows) terminal.resize(cols, rows);
 }
-fit();
-window.addEventListener('resize', fit);
 
 const status = document.getElementById('status');
 
+// ---- Keys ------------------------------------------------------------
+
 // The keys as typed, for the game's own line editor: it echoes them, mends
-// the line with Backspace, Ctrl-U and Ctrl-W, and hands it over with
-// Enter, as in a Linux terminal. A paste is kept whole, however long.
+// the line with Backspace, Ctrl-U and Ctrl-Backspace, and hands it over
+// with Enter, as in a Linux terminal. A paste is kept whole, however long.
+// Nothing typed ends the input: the game ends only by its own quit.
 const keys = {
   queue: [],       // what was typed and not yet taken, in pieces
   waiting: null,   // a read or a key wait waiting for a key
   running: false,
+  gameUnderWay: false,
 };
 
 function typed(bytes) {
+  // An empty paste (an image on the clipboard) types nothing; to the game
+  // an empty read would be the end of its input.
+  if (bytes.length === 0) return;
   keys.queue.push(bytes);
   if (keys.waiting) {
     const wake = keys.waiting;
@@ -64,11 +100,22 @@ function typed(bytes) {
 }
 
 terminal.onData((data) => {
+  if (data.length === 0) return;
   if (!keys.running) {
     startRun();
     return;
   }
   typed(encoder.encode(data));
+});
+
+// The browser's paste keys paste, as in any text field: Ctrl-V (with Shift
+// too), Shift-Insert and Cmd-V go to the browser, whose paste xterm.js
+// types in, instead of reaching the game as Ctrl-V.
+terminal.attachCustomKeyEventHandler((event) => {
+  const letterV = event.key === 'v' || event.key === 'V';
+  const paste = (letterV && (event.ctrlKey || event.metaKey) && !event.altKey) ||
+    (event.key === 'Insert' && event.shiftKey && !event.ctrlKey);
+  return !paste;
 });
 
 // Text that comes without a key press (dictation, an emoji or character
@@ -96,16 +143,24 @@ function take(size) {
 }
 
 async function nextKeys(size) {
+  if (keys.queue.length === 0) announce();
   while (keys.queue.length === 0) {
     await new Promise((resolve) => { keys.waiting = resolve; });
   }
   return take(size);
 }
 
+// A game in play is not thrown away by a reload or a closed tab unasked.
+window.addEventListener('beforeunload', (event) => {
+  if (keys.running && keys.gameUnderWay) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+});
+
 // On a touch screen, a keypad of what the answers need, feeding the same
 // line editor as typed keys; the system keyboard stays a tap away.
 if (window.matchMedia('(pointer: coarse)').matches) {
-  const keypad = document.getElementById('keypad');
   const keysOnPad = [['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'], ['0'], ['.', 'piste'],
     ['Poista', 'poista merkki', '\x7f', true], ['Enter', 'enter', '\r', true]];
   for (const [label, spoken, sends, wide] of keysOnPad) {
@@ -119,7 +174,7 @@ if (window.matchMedia('(pointer: coarse)').matches) {
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
       if (!keys.running) {
-        startRun();
+        startRun({ focus: false });
         return;
       }
       typed(encoder.encode(sends || label));
@@ -128,6 +183,126 @@ if (window.matchMedia('(pointer: coarse)').matches) {
   }
   keypad.hidden = false;
 }
+fit();
+window.addEventListener('resize', fit);
+
+// ---- The screen ------------------------------------------------------
+
+// What the game writes goes to the terminal as it is, except that where
+// the terminal is narrower than the game's lines, its own text is wrapped
+// at spaces rather than inside words. The answers the line editor draws are
+// left alone: it places them by the terminal's own wrapping.
+const screen = {
+  decoder: new TextDecoder(),
+  written: 0,       // bytes of the game's output so far
+  marks: [],        // where answers begin and end in them: [at, begins]
+  inAnswer: false,
+  column: 0,        // where the game's own text stands on its row; -1 not known
+  spoken: '',       // the text of the screen not yet announced
+};
+
+const clearSequence = '\x1b[H\x1b[2J';
+
+// Wraps the game's text at spaces where a word would cross the terminal's
+// edge.
+function wrapAtSpaces(text) {
+  const cols = terminal.cols;
+  let out = '';
+  let spaces = '';
+  let at = 0;
+  while (at < text.length) {
+    if (text.startsWith(clearSequence, at)) {
+      out += spaces + clearSequence;
+      spaces = '';
+      screen.column = 0;
+      screen.spoken = '';
+      at += clearSequence.length;
+      continue;
+    }
+    const c = text[at];
+    if (c === ' ' && screen.column >= 0) {
+      spaces += c;
+      at += 1;
+      continue;
+    }
+    if (c === '\n') {
+      // Blanks that would run over the edge would make a row of their own.
+      if (screen.column >= 0 && screen.column + spaces.length > cols) spaces = '';
+      out += spaces + c;
+      spaces = '';
+      screen.column = 0;
+      screen.spoken += c;
+      at += 1;
+      continue;
+    }
+    if (c < ' ' || c === '\x7f') {
+      // Anything else that moves the cursor: the row's column is not known
+      // until the next line.
+      out += spaces + c;
+      spaces = '';
+      if (c !== '\x07') screen.column = -1;
+      at += 1;
+      continue;
+    }
+    let end = at;
+    while (end < text.length && text[end] > ' ' && text[end] !== '\x7f') end += 1;
+    const word = text.slice(at, end);
+    const width = [...word].length;
+    if (screen.column >= 0) {
+      if (screen.column > 0 && screen.column + spaces.length + width > cols && width <= cols) {
+        out += '\n';
+        screen.spoken += ' ';
+        screen.column = 0;
+        spaces = '';
+      }
+      screen.column = (screen.column + spaces.length + width) % cols;
+    }
+    out += spaces + word;
+    screen.spoken += spaces + word;
+    spaces = '';
+    at = end;
+  }
+  return out + spaces;
+}
+
+// The game's output, split where answers begin and end.
+function show(bytes) {
+  let from = 0;
+  let out = '';
+  while (from < bytes.length) {
+    while (screen.marks.length > 0 && screen.marks[0][0] <= screen.written + from) {
+      screen.inAnswer = screen.marks.shift()[1];
+    }
+    const nextMark = screen.marks.length > 0 ? screen.marks[0][0] - screen.written : bytes.length;
+    const to = Math.min(bytes.length, nextMark);
+    const text = screen.decoder.decode(bytes.subarray(from, to), { stream: true });
+    if (screen.inAnswer) {
+      out += text;
+      if (text.length > 0) screen.column = text.endsWith('\n') ? 0 : -1;
+    } else {
+      out += wrapAtSpaces(text);
+    }
+    from = to;
+  }
+  screen.written += bytes.length;
+  return out;
+}
+
+// The page's own words, wrapped as the game's are.
+function say(text) {
+  terminal.write(wrapAtSpaces(text));
+}
+
+// A screen reader hears each screen once, as soon as the game waits on it:
+// what it added since the last time, in the page's own live region.
+const spoken = document.getElementById('spoken');
+function announce() {
+  const text = screen.spoken.trim();
+  screen.spoken = '';
+  if (text) spoken.textContent = text;
+}
+
+// ---- The game --------------------------------------------------------
 
 const host = {
   inputIsTerminal: () => true,
@@ -136,16 +311,20 @@ const host = {
   columns: () => terminal.cols,
   read: nextKeys,
   async write(bytes) {
-    await new Promise((resolve) => terminal.write(bytes, resolve));
+    const text = show(bytes);
+    await new Promise((resolve) => terminal.write(text, resolve));
     return bytes.length;
   },
+  // Where the line editor's answer begins and ends, in bytes written.
+  answerMark(at, begins) { screen.marks.push([at, begins]); },
+  gameUnderWay(underWay) { keys.gameUnderWay = underWay; },
   // What was typed before a key wait, for the reads after it.
   takeTyped: (size) => (keys.queue.length > 0 ? take(size) : new Uint8Array(0)),
   // The keys that end a wait; what does not fit stays for the reads.
   waitForKey: nextKeys,
   // Ends the run, saying why.
   fail(message) {
-    terminal.write('\r\n' + message + '\r\n');
+    say('\n' + message + '\n');
     ended();
     return new Promise(() => {});
   },
@@ -153,9 +332,11 @@ const host = {
 
 function ended() {
   keys.running = false;
+  keys.gameUnderWay = false;
   // The terminal's own text reaches a screen reader; the status line only
   // says it where the terminal is not read.
-  terminal.write('\r\n\r\nPeli on päättynyt. Aloita uusi painamalla mitä tahansa näppäintä.');
+  say('\n\nPeli on päättynyt. Aloita uusi painamalla mitä tahansa näppäintä.');
+  announce();
 }
 
 // The game's code, fetched and compiled once for the page: every new run
@@ -176,25 +357,32 @@ function compiledModule() {
   return compiled;
 }
 
-// Why the game cannot start, and how to start the page so that it can.
-function cannotStart() {
+// Why the game cannot start, said once, in the player's words; how to
+// serve the page is for its developer, in the console.
+function cannotStart(error) {
   keys.running = false;
-  const opened = location.protocol === 'file:'
-    ? 'Sivu on avattu tiedostona, ja selain ei lataa peliä tiedostosta.'
-    : 'Pelin ohjelmaa ei saatu ladattua: palvelin ei vastaa tai verkkoyhteys puuttuu.';
-  const message = `${opened} Avaa sivu verkkopalvelimelta (esimerkiksi komennolla scripts/web) ja yritä uudelleen painamalla mitä tahansa näppäintä.`;
-  status.textContent = message;
-  terminal.write(`\r\n${message}\r\n`);
+  const fromDisk = location.protocol === 'file:';
+  console.info(fromDisk
+    ? 'Tolvi!: the page must come from a web server: scripts/web serves it at http://localhost:8000/'
+    : `Tolvi!: the game could not be loaded (${error}); is tolvi.wasm beside the page?`);
+  const message = fromDisk
+    ? 'Sivu on avattu tiedostona, eikä selain lataa peliä tiedostosta: avaa se verkko-osoitteesta.'
+    : 'Peliä ei saatu ladattua. Tarkista verkkoyhteys ja lataa sivu uudelleen, tai yritä uudelleen painamalla mitä tahansa näppäintä.';
+  say(`\n${message}\n`);
+  announce();
 }
 
-function startRun() {
+function startRun({ focus = true } = {}) {
   keys.queue = [];
   keys.running = true;
   status.textContent = '';
   terminal.reset();
-  terminal.focus();
+  screen.column = 0;
+  screen.marks = [];
+  screen.written = 0;
+  if (focus) terminal.focus();
   if (typeof Tolvi !== 'function') {
-    cannotStart();
+    cannotStart('tolvi.js did not load');
     return;
   }
   compiledModule()

@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-"""Serves the page's folder on this machine only, with Python's own
-http.server: python3 serve.py FOLDER PORT (0 for any free port).
+"""Serves the page's folder with Python's own http.server:
+python3 serve.py FOLDER PORT [HOST] (port 0 for any free port; HOST
+127.0.0.1 unless given, so only this machine can reach it).
 
 Only what a static host must do, done right: GET and HEAD, the right type
-for each of the page's files, validators so the files are cached and
-checked, a Content-Security-Policy, nothing outside the folder (links
-included), and 400 for a URL that cannot be read, with the server staying
-up."""
+for each of the page's files, the gzip copy beside a file where the request
+accepts it, validators so the files are cached and checked, a
+Content-Security-Policy, nothing outside the folder (links included), 400
+for an address that cannot be read, connections that idle or crawl closed
+after 30 seconds, and the server staying up through all of it: no request
+ends in a traceback."""
 
+import email.utils
 import errno
 import http.server
+import ipaddress
 import os
 import re
+import socket
 import sys
+import threading
+import time
 import urllib.parse
 
 # The same policy as the page's own meta element.
@@ -34,18 +42,41 @@ TYPES = {
 
 BAD_ESCAPE = re.compile(r"%(?![0-9A-Fa-f]{2})")
 
+# A request not read and answered in this time is cut off, and a
+# connection that sends nothing for this long is closed (the tests set
+# TOLVI_SERVE_IDLE_SECONDS to wait less).
+IDLE_SECONDS = float(os.environ.get("TOLVI_SERVE_IDLE_SECONDS", "30"))
+# Connections served at once; more wait in the listen queue, which holds a
+# burst, instead of taking the last of the server's open files.
+MOST_CONNECTIONS = 256
+LISTEN_QUEUE = 1024
 
-def serve(folder, port):
-    root = os.path.realpath(folder)
+EXAMPLE = "as in PORT=8080 scripts/web"
 
+
+def accepts_gzip(header):
+    """Whether an Accept-Encoding header takes gzip (and not with q=0)."""
+    for part in (header or "").split(","):
+        name, _, params = part.strip().partition(";")
+        if name.strip().lower() in ("gzip", "*"):
+            quality = params.strip().lower()
+            return not re.fullmatch(r"q\s*=\s*0(\.0*)?", quality)
+    return False
+
+
+def make_handler(root):
     class Handler(http.server.SimpleHTTPRequestHandler):
         extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+        # The socket's timeout: an idle or a slow connection is let go.
+        timeout = IDLE_SECONDS
+        protocol_version = "HTTP/1.1"
 
         def __init__(self, *args, **kwargs):
             super().__init__(*args, directory=root, **kwargs)
 
         def send_error(self, code, message=None, explain=None):
             # Plain text, not the server's page of HTML.
+            self.close_connection = code >= 400 and code != 404
             self.send_response(code, message)
             body = f"{code} {self.responses.get(code, ('',))[0]}\n".encode()
             self.send_header("Content-Type", "text/plain; charset=utf-8")
@@ -53,7 +84,7 @@ def serve(folder, port):
             if code == 405:
                 self.send_header("Allow", "GET, HEAD")
             self.end_headers()
-            if self.command != "HEAD":
+            if self.command != "HEAD" and code >= 200 and code not in (204, 304):
                 self.wfile.write(body)
 
         def end_headers(self):
@@ -64,28 +95,89 @@ def serve(folder, port):
             super().end_headers()
 
         def readable_path(self):
+            """The address's path, or None where it cannot name a file."""
             path = urllib.parse.urlsplit(self.path).path
             if BAD_ESCAPE.search(path):
                 return None
             try:
-                urllib.parse.unquote(path, errors="strict")
+                decoded = urllib.parse.unquote(path, errors="strict")
             except UnicodeDecodeError:
                 return None
-            return path
+            if "\0" in decoded or any(ord(c) < 0x20 for c in decoded):
+                return None
+            return decoded
+
+        def file_to_send(self):
+            """The file the address names inside the folder, or None."""
+            file = self.translate_path(self.path)
+            if os.path.isdir(file):
+                file = os.path.join(file, "index.html")
+            real = os.path.realpath(file)
+            # Nothing outside the folder, whatever a link inside points to;
+            # the gzip copies are the files' own, never asked for by name.
+            if os.path.commonpath([root, real]) != root or not os.path.isfile(real) or real.endswith(".gz"):
+                return None
+            return real
 
         def send_head(self):
             if self.readable_path() is None:
                 self.send_error(400)
                 return None
-            file = self.translate_path(self.path)
-            if os.path.isdir(file):
-                file = os.path.join(file, "index.html")
-            real = os.path.realpath(file)
-            # Nothing outside the folder, whatever a link inside points to.
-            if os.path.commonpath([root, real]) != root or not os.path.isfile(real):
+            real = self.file_to_send()
+            if real is None:
                 self.send_error(404)
                 return None
-            return super().send_head()
+            compressed = real + ".gz"
+            gzipped = accepts_gzip(self.headers.get("Accept-Encoding")) and os.path.isfile(compressed)
+            try:
+                body = open(compressed if gzipped else real, "rb")  # pylint: disable=consider-using-with
+            except OSError:
+                self.send_error(404)
+                return None
+            try:
+                # The copy is made with its file: the file's time is theirs.
+                modified = int(os.stat(real).st_mtime)
+                since = self.headers.get("If-Modified-Since")
+                if since and not self.headers.get("If-None-Match"):
+                    try:
+                        when = email.utils.parsedate_to_datetime(since).timestamp()
+                    except (TypeError, ValueError, IndexError, OverflowError):
+                        when = None
+                    if when is not None and modified <= when:
+                        self.send_response(304)
+                        self.send_header("Vary", "Accept-Encoding")
+                        self.end_headers()
+                        body.close()
+                        return None
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(real))
+                self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+                self.send_header("Last-Modified", self.date_time_string(modified))
+                self.send_header("Vary", "Accept-Encoding")
+                if gzipped:
+                    self.send_header("Content-Encoding", "gzip")
+                self.end_headers()
+                return body
+            except Exception:
+                body.close()
+                raise
+
+        def handle_one_request(self):
+            # A request is read and answered within the time, however slowly
+            # it trickles in or is taken.
+            timer = threading.Timer(IDLE_SECONDS, self.cut_off)
+            timer.daemon = True
+            timer.start()
+            try:
+                super().handle_one_request()
+            finally:
+                timer.cancel()
+
+        def cut_off(self):
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
         def list_directory(self, path):
             self.send_error(404)
@@ -99,25 +191,110 @@ def serve(folder, port):
         def log_message(self, format, *args):  # pylint: disable=redefined-builtin
             pass
 
+    return Handler
+
+
+class Server(http.server.ThreadingHTTPServer):
+    request_queue_size = LISTEN_QUEUE
+    daemon_threads = True
+
+    def __init__(self, address, handler, family):
+        self.address_family = family
+        self.slots = threading.BoundedSemaphore(MOST_CONNECTIONS)
+        super().__init__(address, handler)
+
+    def get_request(self):
+        try:
+            return super().get_request()
+        except OSError as error:
+            # Out of open files: wait for connections to end rather than
+            # spin on the one waiting.
+            if error.errno in (errno.EMFILE, errno.ENFILE):
+                time.sleep(0.1)
+            raise
+
+    def process_request(self, request, client_address):
+        # At most so many connections at once: the next waits its turn.
+        self.slots.acquire()
+        try:
+            super().process_request(request, client_address)
+        except Exception:
+            self.slots.release()
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.slots.release()
+
+    def handle_error(self, request, client_address):
+        # A connection that broke off or timed out is the client's business;
+        # anything else is one line, never a traceback.
+        error = sys.exc_info()[1]
+        if not isinstance(error, (ConnectionError, TimeoutError, socket.timeout)):
+            print(f"tolvi: a request from {client_address[0]} failed: {error!r}", file=sys.stderr, flush=True)
+
+
+def where_and_who(host, port):
+    """The address to open, and who can open it."""
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        address = ipaddress.ip_address(host)
+    except ValueError:
+        address = None
+    if address is not None and address.is_loopback:
+        return f"http://localhost:{port}/ (only this machine can open it)"
+    if address is not None and address.is_unspecified:
+        return (f"http://localhost:{port}/ and http://{socket.gethostname()}:{port}/ "
+                "(any machine that can reach this one can open it)")
+    shown = f"[{host}]" if ":" in host else host
+    return f"http://{shown}:{port}/ (any machine that can reach {host} can open it)"
+
+
+def listen(host, port):
+    try:
+        found = socket.getaddrinfo(host, port, type=socket.SOCK_STREAM, flags=socket.AI_PASSIVE)
+    except (socket.gaierror, UnicodeError):
+        sys.exit(f"tolvi: HOST={host} is no address of this machine: give one, as in HOST=0.0.0.0 scripts/web")
+    family, _, _, _, address = found[0]
+    try:
+        return Server(address[:2], make_handler(listen.root), family)
+    except OverflowError:
+        sys.exit(f"tolvi: PORT={port} is not a port number: give one from 1 to 65535, {EXAMPLE}")
     except OSError as error:
         if error.errno == errno.EADDRINUSE:
-            sys.exit(f"tolvi: port {port} is in use: choose another with PORT=, as in PORT=8080 scripts/web")
-        raise
-    print(f"Tolvi! at http://localhost:{server.server_address[1]}/", flush=True)
+            sys.exit(f"tolvi: port {port} is in use: choose another with PORT=, {EXAMPLE}")
+        if error.errno == errno.EACCES:
+            sys.exit(f"tolvi: port {port} is kept for the system: choose one from 1024 up with PORT=, {EXAMPLE}")
+        if error.errno in (errno.EADDRNOTAVAIL, errno.EAFNOSUPPORT):
+            sys.exit(f"tolvi: HOST={host} is no address of this machine: give one, as in HOST=0.0.0.0 scripts/web")
+        sys.exit(f"tolvi: cannot listen on {host} port {port} ({error.strerror}): change HOST= or PORT=")
+
+
+def serve(folder, port, host):
+    listen.root = os.path.realpath(folder)
+    server = listen(host, port)
+    print(f"Tolvi! at {where_and_who(host, server.server_address[1])}", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
         pass
 
 
+def port_of(text):
+    """The port a PORT= setting names, in ASCII digits only; None if none."""
+    if not (text.isascii() and text.isdigit()) or int(text) > 65535:
+        return None
+    return int(text)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     port = sys.argv[2] if len(sys.argv) > 2 else "8000"
-    if not port.isdigit() or int(port) > 65535:
-        sys.exit(f"tolvi: PORT={port} is not a port number: give one from 1 to 65535, as in PORT=8080 scripts/web")
-    serve(folder, int(port))
+    host = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else "127.0.0.1"
+    if port_of(port) is None:
+        sys.exit(f"tolvi: PORT={port} is not a port number: give one from 1 to 65535, {EXAMPLE}")
+    serve(folder, port_of(port), host)
 
 
 if __name__ == "__main__":

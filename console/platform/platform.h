@@ -56,13 +56,16 @@ bool platform_keys_come_raw();
 // The terminal's own editing keys (stty's erase, kill, werase, eof, rprnt
 // and lnext), which the line editor honours on top of its own defaults
 // (readline's); '\0' for one the terminal has not got or switched off.
+// Where input_can_end is false no key ends the input, readline's Ctrl-D
+// included: a page's game ends only by its own quit.
 struct editing_keys {
-  char erase;
-  char kill;
-  char word_erase;
-  char end_of_input;
-  char reprint;
-  char literal_next;
+  char erase = '\0';
+  char kill = '\0';
+  char word_erase = '\0';
+  char end_of_input = '\0';
+  char reprint = '\0';
+  char literal_next = '\0';
+  bool input_can_end = true;
 };
 editing_keys platform_editing_keys();
 
@@ -96,6 +99,11 @@ bool platform_redraw_screen();
 // True once after the screen was drawn again (Ctrl-L, fg, a change of the
 // window's size).
 bool platform_screen_redrawn();
+
+// Whether a game is under way, from its first screen until the main menu
+// is back: a page then asks before it is left or reloaded, so that a game
+// is never thrown away by a closed tab.
+void platform_game_under_way(bool under_way);
 
 // Whether the player's character set has a byte a character (ISO-8859-1
 // or -15) rather than UTF-8.

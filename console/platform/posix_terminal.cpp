@@ -333,3 +333,7 @@ void platform_end_key_wait() {
     the_terminal.in_game_mode = 0;
   });
 }
+
+// A terminal is left only by the player's own signal, which the game
+// already answers.
+void platform_game_under_way(bool /*under_way*/) {}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@ namespace {
 // A failure of the host's own streams: the host knows the reason, in the
 // words of the system's strerror.
 constexpr int host_error = -1;
+
+// All the bytes written so far, where the answers' marks are placed.
+std::uint64_t bytes_written = 0;
 
 }  // namespace
 
@@ -55,6 +59,17 @@ EM_ASYNC_JS(int, host_wait_for_key, (char* buffer, int size), {
   const bytes = await Module.tolviHost.waitForKey(size);
   HEAPU8.set(bytes, buffer);
   return bytes.length;
+});
+
+// Where the line editor's answer begins or ends, as a count of bytes
+// written: the page wraps the game's lines at spaces, not the editor's.
+EM_JS(void, host_answer_mark, (double at, int begins), {
+  if (Module.tolviHost.answerMark) Module.tolviHost.answerMark(at, begins !== 0);
+});
+
+// A game begins or ends, for the page's question before it is left.
+EM_JS(void, host_game_under_way, (int under_way), {
+  if (Module.tolviHost.gameUnderWay) Module.tolviHost.gameUnderWay(under_way !== 0);
 });
 
 // The terminal's width in columns, 0 where the host has no terminal.
@@ -97,6 +112,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
   if (host_write(bytes, static_cast<int>(size)) < 0) {
     return {io_status::failed, 0, host_error};
   }
+  bytes_written += size;
   return {io_status::done, size, 0};
 }
 
@@ -135,8 +151,15 @@ void platform_end_key_wait() {}
 // The page hands over its keys as typed, for the line editor.
 bool platform_keys_come_raw() { return platform_input_is_terminal() && platform_output_is_terminal(); }
 
-// The page's terminal has no keys of its own beyond the console's.
-editing_keys platform_editing_keys() { return {}; }
+// A browser's own keys: Ctrl-Backspace (which xterm.js sends as Ctrl-H)
+// erases a word, as in any text field, since the browser keeps Ctrl-W; and
+// nothing ends the input, since Ctrl-D bookmarks the page.
+editing_keys platform_editing_keys() {
+  editing_keys keys{};
+  keys.word_erase = '\b';
+  keys.input_can_end = false;
+  return keys;
+}
 
 // xterm.js speaks as xterm does.
 screen_shape platform_screen_shape() {
@@ -144,10 +167,16 @@ screen_shape platform_screen_shape() {
 }
 
 // xterm.js keeps its own screen: there is nothing to remember or draw
-// again.
-void platform_answer_begins(std::size_t /*screen_bytes*/) {}
-void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
+// again, only the answers to leave unwrapped.
+void platform_answer_begins(std::size_t screen_bytes) {
+  host_answer_mark(static_cast<double>(bytes_written + screen_bytes), 1);
+}
+void platform_answer_done(std::string_view /*shown*/, std::size_t still_to_come) {
+  host_answer_mark(static_cast<double>(bytes_written + still_to_come), 0);
+}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 
 bool platform_uses_latin1() { return false; }
+
+void platform_game_under_way(bool under_way) { host_game_under_way(under_way ? 1 : 0); }

@@ -274,4 +274,7 @@ void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_com
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 
+// Closing a console window ends its game by the operating system's rule.
+void platform_game_under_way(bool /*under_way*/) {}
+
 bool platform_uses_latin1() { return false; }

@@ -147,6 +147,57 @@ test('answers are mended with Backspace, Ctrl-U and Ctrl-W', async () => {
   await waitForText(page, '3.Lopettaa');
 });
 
+// The keys a browser has its own use for: word erase is the browser's
+// Ctrl-Backspace and Alt-Backspace; Ctrl-D, the bookmark key, is no key to
+// the game; Ctrl-V is the browser's paste, never ^V; an empty paste is
+// nothing, and nothing ends the game but its own quit.
+test('the keys a browser keeps are the browser\'s, and nothing ends a game by accident', async () => {
+  await waitForText(page, '3.Lopettaa');
+  await page.keyboard.type('9 99');
+  await pressWith('Control', 'Backspace');
+  await waitForRow(8, '9');
+  await page.keyboard.type('77');
+  await pressWith('Alt', 'Backspace');
+  await waitForRow(8, '9');
+  await pressWith('Control', 'u');
+  await pressWith('Control', 'v');
+  await pressWith('Control', 'd');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal((await screen(page))[8], '');
+  await answer('1');
+  await passKeyWait('Istut nyt saunan lauteilla.', ' ');
+  await waitForText(page, 'Kierros numero:0');
+  // An empty paste, and Ctrl-D on an empty answer: the round is still asked.
+  await page.evaluate(() => {
+    const input = document.querySelector('.xterm-helper-textarea');
+    input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true }));
+  });
+  await pressWith('Control', 'd');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  let rows = await screen(page);
+  assert.ok(!rows.some((row) => row.includes('Peli on päättynyt')), rows.join('\n'));
+  // Leaving in the middle of a game asks first; staying keeps the game.
+  const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
+    await dialog.dismiss();
+    resolve(dialog.type());
+  }));
+  await page.evaluate(() => { location.reload(); });
+  assert.equal(await asked, 'beforeunload');
+  await answer('2');
+  rows = await waitForText(page, 'Kierros numero:1');
+  await answer('4');
+  await passKeyWait('Pelasit 2 kierrosta');
+  await waitForText(page, '3.Lopettaa');
+  // At the main menu nothing is lost: the page reloads unasked.
+  let dialogs = 0;
+  const count = () => { dialogs += 1; };
+  page.on('dialog', count);
+  await page.reload();
+  await waitForText(page, '3.Lopettaa');
+  page.off('dialog', count);
+  assert.equal(dialogs, 0);
+});
+
 test('text that comes without a key press is typed too, once', async () => {
   await page.evaluate(() => {
     const input = document.querySelector('.xterm-helper-textarea');

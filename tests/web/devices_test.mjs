@@ -6,7 +6,10 @@
 // node tests/web/devices_test.mjs build/web/site
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, symlinkSync, readdirSync } from 'node:fs';
+import {
+  chmodSync, copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync,
+} from 'node:fs';
+import net from 'node:net';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -54,27 +57,77 @@ function copyOfSite(t) {
   return folder;
 }
 
+const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+// Each size with whether the answer and Enter must be in view together
+// (zoomed windows scroll).
 const sizes = [
-  { name: 'a phone upright', viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 } },
-  { name: 'a phone on its side', viewport: { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 } },
-  { name: 'a laptop', viewport: { width: 1280, height: 800 } },
+  { name: 'a phone upright', viewport: { width: 390, height: 844, ...phone }, inView: true },
+  { name: 'a phone on its side', viewport: { width: 844, height: 390, ...phone }, inView: true },
+  { name: 'a large phone on its side', viewport: { width: 915, height: 412, ...phone }, inView: true },
+  { name: 'a small phone', viewport: { width: 360, height: 640, ...phone }, inView: true },
+  { name: 'an older phone', viewport: { width: 375, height: 667, ...phone }, inView: true },
+  { name: 'the narrowest phone', viewport: { width: 320, height: 568, ...phone }, inView: true },
+  { name: 'a tablet', viewport: { width: 1024, height: 768, isMobile: true, hasTouch: true }, inView: true },
+  { name: 'a laptop', viewport: { width: 1280, height: 800 }, inView: true },
   // Zoom: a 1280 by 800 window at 200% and 400% has these CSS pixels.
-  { name: 'zoomed to 200%', viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
-  { name: 'zoomed to 400%', viewport: { width: 320, height: 200, deviceScaleFactor: 4 } },
+  { name: 'zoomed to 200%', viewport: { width: 640, height: 400, deviceScaleFactor: 2 }, inView: false },
+  { name: 'zoomed to 400%', viewport: { width: 320, height: 200, deviceScaleFactor: 4 }, inView: false },
 ];
 
-for (const { name, viewport } of sizes) {
-  test(`the whole terminal is within the viewport on ${name}`, async () => {
+// The words of the game's longest lines: each whole on one row.
+const longLines = ['Jatka painamalla mitä tahansa näppäintä . . .', 'Olet heittänyt kiukaalle 0.4 litraa vettä'];
+
+function assertWordsWhole(rows, line) {
+  const shown = new Set(rows.flatMap((row) => row.split(' ')));
+  for (const word of line.split(' ')) assert.ok(shown.has(word), `"${word}" is broken:\n${rows.join('\n')}`);
+}
+
+for (const { name, viewport, inView } of sizes) {
+  test(`on ${name} the terminal fits, no word is broken and the answer is in view with Enter`, async () => {
     const page = await openPage(viewport);
     const rows = await waitForText(page, '3.Lopettaa');
-    const { left, right, width } = await page.evaluate(() => {
+    const look = await page.evaluate(() => {
       const box = document.querySelector('.xterm-screen').getBoundingClientRect();
-      return { left: box.left, right: box.right, width: document.documentElement.clientWidth };
+      const scroller = document.querySelector('.xterm-viewport');
+      return {
+        left: box.left, right: box.right, width: document.documentElement.clientWidth,
+        scrollbar: scroller.offsetWidth - scroller.clientWidth,
+        font: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+        field: getComputedStyle(document.querySelector('.xterm-helper-textarea')).fontSize,
+      };
     });
-    assert.ok(left >= 0 && right <= width, `the terminal runs from ${left} to ${right} in ${width}`);
+    assert.ok(look.left >= 0 && look.right <= look.width, `the terminal runs from ${look.left} to ${look.right} in ${look.width}`);
+    assert.equal(look.scrollbar, 0, 'a scrollbar covers the terminal');
+    assert.ok(look.font >= 14, `text of ${look.font}px`);
+    assert.equal(look.field, '16px');
     // No column is cut: every line of the menu is whole.
     for (const line of ['Mitä hauat?', ' 1.Pelata', '  2.Inffoa', '   3.Lopettaa']) {
       assert.ok(rows.includes(line), rows.join('\n'));
+    }
+    await page.keyboard.type('1\r');
+    assertWordsWhole(await waitForText(page, 'Istut nyt'), longLines[0]);
+    await page.keyboard.press('x');
+    await waitForText(page, 'Kierros numero:0');
+    await page.keyboard.type('1\r');
+    await waitForText(page, 'Montako litraa');
+    await page.keyboard.type('0.4\r');
+    assertWordsWhole(await waitForText(page, 'Kierros numero:1'), longLines[1]);
+    await page.keyboard.type('1\r0.4');
+    const answerRow = await waitForText(page, '0.4');
+    if (inView) {
+      const placed = await page.evaluate((index) => {
+        const row = document.querySelectorAll('.xterm-rows > div')[index].getBoundingClientRect();
+        const enter = [...document.querySelectorAll('#keypad button')].find((button) => button.textContent === 'Enter');
+        const key = enter && !document.getElementById('keypad').hidden ? enter.getBoundingClientRect() : null;
+        return { row: [row.top, row.bottom], enter: key && [key.top, key.bottom], height: window.innerHeight,
+          scrolled: document.scrollingElement.scrollTop };
+      }, answerRow.indexOf('0.4'));
+      const within = ([top, bottom]) => top >= 0 && bottom <= placed.height;
+      assert.equal(placed.scrolled, 0);
+      assert.ok(within(placed.row), `the answer is at ${placed.row} in ${placed.height}`);
+      assert.equal(answerRow[answerRow.indexOf('0.4') - 1], 'Montako litraa nakataan?');
+      assert.equal(placed.enter === null, !viewport.hasTouch, 'a keypad where the screen is touched');
+      if (placed.enter) assert.ok(within(placed.enter), `Enter is at ${placed.enter} in ${placed.height}`);
     }
     await page.close();
   });
@@ -113,6 +166,12 @@ test('a whole game played by taps on the keypad', async () => {
   await waitForText(page, 'Jatka painamalla');
   await tap('9');
   await waitForText(page, 'Peli on päättynyt.');
+  // A new run from the keypad leaves the focus where it was: no phone's
+  // keyboard comes up for it.
+  await page.evaluate(() => document.activeElement.blur());
+  await tap('1');
+  await waitForText(page, '3.Lopettaa');
+  assert.ok(await page.evaluate(() => !document.activeElement.classList.contains('xterm-helper-textarea')));
   await page.close();
 });
 
@@ -140,26 +199,41 @@ test('a second visit and a new run work with the network gone', async () => {
   await page.close();
 });
 
-test('opened from disk, the page says in Finnish how to start it', async () => {
+// A page that cannot start says so once, in Finnish, in the player's
+// words; the developer's hint is in the browser's console alone.
+async function saidOnce(page, words) {
+  const hints = [];
+  page.on('console', (message) => hints.push(message.text()));
+  return async (address) => {
+    await page.goto(address);
+    const rows = await waitForText(page, words[0]);
+    const text = rows.join(' ').replace(/ +/g, ' ');
+    for (const word of words) assert.ok(text.includes(word), `"${word}" not in:\n${rows.join('\n')}`);
+    assert.equal(rows.filter((row) => row.includes(words[0])).length, 1, rows.join('\n'));
+    assert.ok(!text.includes('scripts/web'), text);
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '');
+    await page.waitForFunction((first) => document.getElementById('spoken').textContent.includes(first), {}, words[0]);
+    return hints;
+  };
+}
+
+test('opened from disk, the page says in Finnish what to do', async () => {
   const page = await chromium.browser.newPage();
-  await page.goto(pathToFileURL(path.join(site, 'index.html')).href);
-  await page.waitForFunction(() => document.getElementById('status').textContent.length > 0);
-  const said = await page.evaluate(() => document.getElementById('status').textContent);
-  assert.match(said, /tiedostona/);
-  assert.match(said, /verkkopalvelimelta/);
-  await waitForText(page, 'tiedostona');
+  const open = await saidOnce(page, ['tiedostona', 'verkko-osoitteesta']);
+  const hints = await open(pathToFileURL(path.join(site, 'index.html')).href);
+  assert.ok(hints.some((hint) => hint.includes('scripts/web')), hints.join('\n'));
   await page.close();
 });
 
-test('without its module, the page says so in Finnish', async (t) => {
+test('without its module, the page says in Finnish what to do', async (t) => {
   const folder = copyOfSite(t);
   rmSync(path.join(folder, 'tolvi', 'tolvi.wasm'));
   const bare = await serve(path.join(folder, 'tolvi'));
   t.after(() => bare.stop());
   const page = await chromium.browser.newPage();
-  await page.goto(bare.address);
-  await page.waitForFunction(() => document.getElementById('status').textContent.length > 0);
-  assert.match(await page.evaluate(() => document.getElementById('status').textContent), /ei saatu ladattua/);
+  const open = await saidOnce(page, ['Peliä ei saatu ladattua.', 'Tarkista verkkoyhteys', 'lataa sivu uudelleen']);
+  const hints = await open(bare.address);
+  assert.ok(hints.some((hint) => hint.includes('tolvi.wasm')), hints.join('\n'));
   await page.close();
 });
 
@@ -195,7 +269,7 @@ test('the server answers as a static host should', async (t) => {
     'index.html': 'text/html', 'page.js': 'text/javascript', 'page.css': 'text/css', 'tolvi.wasm': 'application/wasm',
     'tolvi.svg': 'image/svg+xml', 'tolvi-192.png': 'image/png', 'manifest.webmanifest': 'application/manifest+json',
   };
-  for (const name of readdirSync(site)) {
+  for (const name of readdirSync(site).filter((file) => !file.endsWith('.gz'))) {
     const extension = path.extname(name);
     const expected = Object.entries(types).find(([file]) => path.extname(file) === extension)?.[1];
     const answer = await get(name);
@@ -205,12 +279,153 @@ test('the server answers as a static host should', async (t) => {
     assert.equal((await get(name, { headers: { 'If-Modified-Since': modified } })).status, 304, name);
   }
   assert.match((await get('/')).headers.get('content-security-policy'), /script-src 'self' 'wasm-unsafe-eval'/);
+  // Compressed where the request takes it, the same text once unpacked.
+  for (const name of ['xterm.js', 'tolvi.wasm', 'index.html']) {
+    const packed = await get(name, { headers: { 'Accept-Encoding': 'gzip' } });
+    assert.equal(packed.headers.get('content-encoding'), 'gzip', name);
+    assert.equal(packed.headers.get('vary'), 'Accept-Encoding');
+    assert.ok(Buffer.from(await packed.arrayBuffer()).equals(readFileSync(path.join(site, name))), name);
+    const plain = await get(name, { headers: { 'Accept-Encoding': 'identity' } });
+    assert.equal(plain.headers.get('content-encoding'), null, name);
+    assert.equal(Number(plain.headers.get('content-length')), statSync(path.join(site, name)).size);
+  }
+  // Addresses that name no file: a NUL, a gzip copy by its own name.
+  assert.equal((await get('/index.html%00.js')).status, 400);
+  assert.equal((await get('/index.html%0a')).status, 400);
+  assert.equal((await get('/xterm.js.gz')).status, 404);
+  assert.equal((await get('/')).status, 200, 'the server stays up');
   // A link inside the folder to a file outside it is not followed.
   const folder = copyOfSite(t);
   symlinkSync('/etc/passwd', path.join(folder, 'tolvi', 'passwd'));
   const linked = await serve(path.join(folder, 'tolvi'));
   t.after(() => linked.stop());
   assert.equal((await fetch(new URL('passwd', linked.address))).status, 404);
+});
+
+// Each new screen is spoken once, in Finnish, within 300 ms of being drawn;
+// xterm.js's own live region says nothing.
+test('a screen reader hears each screen once, soon after it is drawn', async () => {
+  const page = await chromium.browser.newPage();
+  await page.goto(server.address);
+  await waitForText(page, '3.Lopettaa');
+  await page.evaluate(() => {
+    window.heard = [];
+    window.drawn = {};
+    new MutationObserver(() => heard.push([performance.now(), document.getElementById('spoken').textContent]))
+      .observe(document.getElementById('spoken'), { childList: true, characterData: true, subtree: true });
+    const watch = () => {
+      const text = Array.from(document.querySelectorAll('.xterm-rows > div'), (row) => row.textContent).join('\n');
+      for (const words of ['Tolvi! sai alkunsa', 'Kierros numero:0', 'Montako litraa']) {
+        if (text.includes(words) && !drawn[words]) drawn[words] = performance.now();
+      }
+      requestAnimationFrame(watch);
+    };
+    watch();
+  });
+  await page.keyboard.type('2\r');
+  await waitForText(page, 'Tolvi! sai alkunsa');
+  await page.keyboard.press('x');
+  await waitForText(page, '3.Lopettaa');
+  await page.keyboard.type('1\r');
+  await waitForText(page, 'Istut nyt');
+  await page.keyboard.press('x');
+  await waitForText(page, 'Kierros numero:0');
+  await page.keyboard.type('1\r');
+  await waitForText(page, 'Montako litraa');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const { heard, drawn, silent } = await page.evaluate(() => ({
+    heard: window.heard,
+    drawn: window.drawn,
+    silent: [...document.querySelectorAll('[aria-live]')].every((region) => region.id === 'spoken' || region.id === 'status'),
+  }));
+  assert.ok(silent, 'another live region speaks');
+  for (const [words, at] of Object.entries(drawn)) {
+    const said = heard.filter(([, text]) => text.includes(words));
+    assert.equal(said.length, 1, `"${words}" was said ${said.length} times`);
+    assert.ok(said[0][0] - at <= 300, `"${words}" was said ${said[0][0] - at} ms after it was drawn`);
+  }
+  assert.ok(heard.every(([, text]) => !/[Tt]oo much output/.test(text)));
+  assert.ok(heard.some(([, text]) => text.includes('Lisää inffoa löydät readmesta')));
+  await page.close();
+});
+
+// A person hosting the page: idle and slow connections let go, a burst of
+// connections answered at once, and every failure to listen said in one
+// line naming the setting to change, before anything is built.
+test('the server holds up for a person hosting the page', async (t) => {
+  const quick = spawn('python3', [path.join(root, 'web/serve.py'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, TOLVI_SERVE_IDLE_SECONDS: '1' },
+  });
+  t.after(() => quick.kill());
+  let complaints = '';
+  quick.stderr.on('data', (data) => { complaints += data; });
+  const port = await new Promise((resolve) => {
+    quick.stdout.on('data', (data) => {
+      const found = /localhost:(\d+)\/ \(only this machine can open it\)/.exec(String(data));
+      if (found) resolve(Number(found[1]));
+    });
+  });
+  const connect = () => new Promise((resolve) => {
+    const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
+  });
+  const closedWithin = (socket, ms) => new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), ms);
+    socket.on('close', () => { clearTimeout(timer); resolve(true); });
+    socket.on('error', () => {});
+    socket.resume();
+  });
+  const idle = await connect();
+  const slow = await connect();
+  slow.write('GET / HTTP/1.1\r\n');
+  const trickle = setInterval(() => slow.write('X'), 300);
+  assert.ok(await closedWithin(idle, 3000), 'an idle connection stays open');
+  assert.ok(await closedWithin(slow, 3000), 'a request trickling in stays open');
+  clearInterval(trickle);
+  // 300 at once: none waits for the listen queue to make room.
+  const started = Date.now();
+  const times = await Promise.all(Array.from({ length: 300 }, async () => {
+    const socket = await connect();
+    socket.write('GET /sw.js HTTP/1.0\r\n\r\n');
+    await new Promise((resolve) => socket.once('data', resolve));
+    socket.destroy();
+    return Date.now() - started;
+  }));
+  assert.ok(Math.max(...times) < 900, `the last of 300 was answered after ${Math.max(...times)} ms`);
+  assert.equal(complaints, '', 'the server printed');
+
+  const refused = (env, [command, ...args] = ['bash', path.join(root, 'scripts/web')]) => new Promise((resolve) => {
+    const run = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    run.stdout.on('data', (data) => { said += data; });
+    run.stderr.on('data', (data) => { said += data; });
+    run.on('exit', (status) => resolve({ status, said }));
+  });
+  const serveAt = (...words) => refused({}, ['python3', path.join(root, 'web/serve.py'), site, ...words]);
+  const cases = [
+    [await serveAt(String(port)), /port \d+ is in use: choose another with PORT=/],
+    [await serveAt('0', '256.1.1.1'), /HOST=256.1.1.1 is no address of this machine/],
+    [await serveAt('0', 'no-such-host.invalid'), /HOST=no-such-host.invalid is no address/],
+    [await serveAt('²'), /PORT=² is not a port number/],
+    [await serveAt('٣'), /PORT=٣ is not a port number/],
+    [await refused({ PORT: '٣' }), /PORT=٣ is not a port number/],
+    [await refused({ PORT: '99999' }), /PORT=99999 is not a port number/],
+  ];
+  if (process.getuid?.() === 0) {
+    // As a normal user, from where any user can read the server.
+    const copy = path.join(tmpdir(), `tolvi-serve-${process.pid}.py`);
+    copyFileSync(path.join(root, 'web/serve.py'), copy);
+    chmodSync(copy, 0o644);
+    t.after(() => rmSync(copy, { force: true }));
+    cases.push([await refused({}, ['setpriv', '--reuid=65534', '--regid=65534', '--clear-groups', '/usr/bin/python3',
+      copy, site, '80']), /port 80 is kept for the system: choose one from 1024 up with PORT=/]);
+  }
+  for (const [{ status, said }, words] of cases) {
+    assert.notEqual(status, 0, said);
+    assert.match(said, words);
+    // One line, and from scripts/web before any build step.
+    assert.equal(said.trim().split('\n').length, 1, said);
+    assert.ok(!said.includes('Traceback') && !said.includes('=='), said);
+  }
 });
 
 // axe-core on the menu, a round, an event screen and the end: nothing
