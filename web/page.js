@@ -398,10 +398,13 @@ function startRun({ focus = true } = {}) {
     .then(ended, cannotStart);
 }
 
-// Once loaded, the page plays offline: its files are kept by a service
-// worker, for later visits and for runs with the network gone.
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
-
 startRun();
+
+// Once loaded, the page plays offline: its files are kept by a service
+// worker, for later visits and for runs with the network gone. It is
+// started once the game is, so that it does not slow the first menu.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  compiledModule()
+    .then(() => navigator.serviceWorker.register('sw.js'))
+    .catch(() => {});
+}

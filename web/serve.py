@@ -88,11 +88,18 @@ def make_handler(root):
                 self.wfile.write(body)
 
         def end_headers(self):
-            self.send_header("Content-Security-Policy", POLICY)
+            # The policy governs documents and workers, which are all it is
+            # sent with: on every file it would be a tenth of the visit.
+            if self.is_document():
+                self.send_header("Content-Security-Policy", POLICY)
             self.send_header("X-Content-Type-Options", "nosniff")
             # Kept, but asked about each time: a new release is seen at once.
             self.send_header("Cache-Control", "no-cache")
             super().end_headers()
+
+        def is_document(self):
+            path = urllib.parse.urlsplit(self.path).path
+            return path.endswith(("/", ".html", "sw.js")) or "." not in path.rsplit("/", 1)[-1]
 
         def readable_path(self):
             """The address's path, or None where it cannot name a file."""

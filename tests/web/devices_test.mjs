@@ -16,7 +16,7 @@ import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { openBrowser, screen, serve, waitForText } from './page.mjs';
+import { firstVisit, openBrowser, screen, serve, waitForText } from './page.mjs';
 
 const site = path.resolve(process.argv[2]);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -347,6 +347,13 @@ test('a screen reader hears each screen once, soon after it is drawn', async () 
   assert.ok(heard.every(([, text]) => !/[Tt]oo much output/.test(text)));
   assert.ok(heard.some(([, text]) => text.includes('Lisää inffoa löydät readmesta')));
   await page.close();
+});
+
+// What a first visit costs a phone's data plan, every byte on the wire.
+test('a first visit transfers at most 160 KB, compressed', async () => {
+  const visit = await firstVisit(chromium.browser, server.address);
+  assert.ok(visit.bytes <= 160000, `${visit.bytes} bytes`);
+  assert.ok(visit.files['/xterm.js'] < 80000, `xterm.js came as ${visit.files['/xterm.js']} bytes`);
 });
 
 // A person hosting the page: idle and slow connections let go, a burst of

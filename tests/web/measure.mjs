@@ -1,46 +1,28 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// How light and how quick the page is: the bytes of every file it loads,
-// compressed with gzip, and the time from navigation to the main menu on
-// the screen, in headless Chromium. Prints the figures; judges nothing.
+// How light and how quick a first visit is, as web/serve.py sends it: the
+// bytes that cross the wire (headers, every file and the service worker's
+// own fetches included), and the time from navigation to the main menu on
+// a slow phone (150 ms, 1.6 Mbit/s, a CPU four times slower), in headless
+// Chromium. Prints the figures beside the goals; judges nothing.
 //   node tests/web/measure.mjs build/web/site
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
-import { gzipSync } from 'node:zlib';
-
-import { openBrowser, serve } from './page.mjs';
+import { firstVisit, openBrowser, serve } from './page.mjs';
 
 const site = process.argv[2];
-const runs = 7;
+const runs = 5;
 const server = await serve(site);
 const chromium = await openBrowser();
-const loaded = new Set();
-const times = [];
-for (let run = 0; run < runs; ++run) {
-  const page = await chromium.browser.newPage();
-  // Every run loads the page anew, as a first visit does.
-  await page.setCacheEnabled(false);
-  page.on('response', (response) => {
-    if (response.ok()) loaded.add(new URL(response.url()).pathname);
-  });
-  await page.goto(server.address, { waitUntil: 'domcontentloaded' });
-  await page.waitForFunction(
-    () => Array.from(document.querySelectorAll('.xterm-rows > div')).some((row) => row.textContent.includes('3.Lopettaa')),
-    { polling: 'raf', timeout: 10000 },
-  );
-  times.push(await page.evaluate(() => performance.now()));
-  await page.close();
-}
+const slowPhone = { latency: 150, download: 1.6e6 / 8, upload: 0.75e6 / 8, cpuSlowdown: 4 };
+const visits = [];
+for (let run = 0; run < runs; ++run) visits.push(await firstVisit(chromium.browser, server.address, slowPhone));
 await chromium.close();
 server.stop();
 
-let compressed = 0;
-for (const name of [...loaded].sort()) {
-  const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-  const size = gzipSync(readFileSync(file), { level: 9 }).length;
-  compressed += size;
-  console.log(`  ${name.padEnd(14)} ${String(size).padStart(7)} bytes gzip-compressed`);
+const byFile = visits[0].files;
+for (const [name, bytes] of Object.entries(byFile).sort()) {
+  console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(7)} bytes`);
 }
-times.sort((a, b) => a - b);
-console.log(`the whole page: ${(compressed / 1024).toFixed(1)} KB gzip-compressed`);
-console.log(`main menu shown ${times[Math.floor(runs / 2)].toFixed(0)} ms after navigation (median of ${runs}; fastest ${times[0].toFixed(0)} ms)`);
+const times = visits.map((visit) => visit.menuMs).sort((a, b) => a - b);
+console.log(`a first visit transfers ${(visits[0].bytes / 1000).toFixed(1)} KB (goal: at most 160 KB)`);
+console.log(`main menu shown ${(times[Math.floor(runs / 2)] / 1000).toFixed(2)} s after navigation on a slow phone ` +
+  `(median of ${runs}; fastest ${(times[0] / 1000).toFixed(2)} s; goal: within 2.0 s)`);

@@ -3,6 +3,7 @@
 // The page in Debian's Chromium, headless, driven by puppeteer-core: what
 // the browser tests and the page's measurements share.
 import { execFileSync, spawn } from 'node:child_process';
+import net from 'node:net';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -71,4 +72,49 @@ export async function waitForText(page, text, timeoutMs = 10000) {
     if (Date.now() > deadline) throw new Error(`the screen never showed "${text}":\n${rows.join('\n')}`);
     await new Promise((resolve) => setTimeout(resolve, 25));
   }
+}
+
+// A first visit through a proxy that counts what the server sends: every
+// byte on the wire, headers and the service worker's fetches included.
+// With a profile, on a throttled network and CPU. Returns the bytes, the
+// bytes of each file, and the milliseconds from navigation to the menu.
+export async function firstVisit(browser, address, profile = null) {
+  const target = new URL(address);
+  let bytes = 0;
+  const sockets = new Set();
+  const proxy = net.createServer((client) => {
+    const upstream = net.connect(Number(target.port), target.hostname);
+    sockets.add(client).add(upstream);
+    client.pipe(upstream);
+    upstream.on('data', (data) => { bytes += data.length; });
+    upstream.pipe(client);
+    const end = () => { client.destroy(); upstream.destroy(); };
+    client.on('error', end).on('close', end);
+    upstream.on('error', end).on('close', end);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const files = {};
+  page.on('response', async (response) => {
+    const length = Number(response.headers()['content-length'] ?? 0);
+    files[new URL(response.url()).pathname] = length;
+  });
+  if (profile) {
+    await page.emulateNetworkConditions({ download: profile.download, upload: profile.upload, latency: profile.latency });
+    await page.emulateCPUThrottling(profile.cpuSlowdown);
+  }
+  await page.goto(`http://127.0.0.1:${proxy.address().port}/`, { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(
+    () => Array.from(document.querySelectorAll('.xterm-rows > div')).some((row) => row.textContent.includes('3.Lopettaa')),
+    { polling: 'raf', timeout: 30000 },
+  );
+  const menuMs = await page.evaluate(() => performance.now());
+  // The worker keeps the files for later: its fetches are the visit's too.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForNetworkIdle({ idleTime: 300 });
+  await context.close();
+  for (const socket of sockets) socket.destroy();
+  await new Promise((resolve) => proxy.close(resolve));
+  return { bytes, files, menuMs };
 }
