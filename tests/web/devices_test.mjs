@@ -4,8 +4,11 @@
 // taps on a keypad, no network, opened from disk or without its module, a
 // static host under a sub-path, a screen reader, and the server's manners:
 // node tests/web/devices_test.mjs build/web/site
+// (TOLVI_BROWSER=firefox for Firefox, where touch and a policy bypass are
+// not to be had over WebDriver BiDi: the sizes are played with a mouse and
+// keys, and the keypad and axe-core are Chromium's alone.)
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import {
   chmodSync, copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync,
 } from 'node:fs';
@@ -16,7 +19,7 @@ import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { firstVisit, openBrowser, screen, serve, waitForText } from './page.mjs';
+import { engine, firstVisit, openBrowser, screen, serve, waitForText } from './page.mjs';
 
 const site = path.resolve(process.argv[2]);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -126,14 +129,17 @@ for (const { name, viewport, inView } of sizes) {
       assert.equal(placed.scrolled, 0);
       assert.ok(within(placed.row), `the answer is at ${placed.row} in ${placed.height}`);
       assert.equal(answerRow[answerRow.indexOf('0.4') - 1], 'Montako litraa nakataan?');
-      assert.equal(placed.enter === null, !viewport.hasTouch, 'a keypad where the screen is touched');
+      const touched = viewport.hasTouch && engine === 'chromium';
+      assert.equal(placed.enter === null, !touched, 'a keypad where the screen is touched');
       if (placed.enter) assert.ok(within(placed.enter), `Enter is at ${placed.enter} in ${placed.height}`);
     }
     await page.close();
   });
 }
 
-test('a whole game played by taps on the keypad', async () => {
+const chromiumOnly = { skip: engine !== 'chromium' && 'touch and a policy bypass need the DevTools protocol' };
+
+test('a whole game played by taps on the keypad', chromiumOnly, async () => {
   const page = await openPage(sizes[0].viewport);
   await waitForText(page, '3.Lopettaa');
   const buttons = await page.$$eval('#keypad button', (all) =>
@@ -217,8 +223,15 @@ async function saidOnce(page, words) {
   };
 }
 
-test('opened from disk, the page says in Finnish what to do', async () => {
+// Firefox loads the module from beside the page on disk, and plays.
+test('opened from disk, the page plays or says in Finnish what to do', async () => {
   const page = await chromium.browser.newPage();
+  if (engine === 'firefox') {
+    await page.goto(pathToFileURL(path.join(site, 'index.html')).href);
+    await waitForText(page, '3.Lopettaa');
+    await page.close();
+    return;
+  }
   const open = await saidOnce(page, ['tiedostona', 'verkko-osoitteesta']);
   const hints = await open(pathToFileURL(path.join(site, 'index.html')).href);
   assert.ok(hints.some((hint) => hint.includes('scripts/web')), hints.join('\n'));
@@ -384,20 +397,22 @@ test('the server holds up for a person hosting the page', async (t) => {
   const idle = await connect();
   const slow = await connect();
   slow.write('GET / HTTP/1.1\r\n');
-  const trickle = setInterval(() => slow.write('X'), 300);
-  assert.ok(await closedWithin(idle, 3000), 'an idle connection stays open');
-  assert.ok(await closedWithin(slow, 3000), 'a request trickling in stays open');
+  const trickle = setInterval(() => slow.writable && slow.write('X'), 300);
+  t.after(() => { clearInterval(trickle); idle.destroy(); slow.destroy(); });
+  const [idleClosed, slowClosed] = await Promise.all([closedWithin(idle, 3000), closedWithin(slow, 3000)]);
+  assert.ok(idleClosed, 'an idle connection stays open');
+  assert.ok(slowClosed, 'a request trickling in stays open');
   clearInterval(trickle);
-  // 300 at once: none waits for the listen queue to make room.
-  const started = Date.now();
-  const times = await Promise.all(Array.from({ length: 300 }, async () => {
+  // A listen queue that holds a burst (the kernel may cap it lower), and
+  // 300 connections at once all answered.
+  const queue = execFileSync('ss', ['-Hltn', `sport = :${port}`], { encoding: 'utf8' }).trim().split(/\s+/)[2];
+  assert.ok(Number(queue) >= Math.min(1024, Number(readFileSync('/proc/sys/net/core/somaxconn', 'utf8'))), queue);
+  await Promise.all(Array.from({ length: 300 }, async () => {
     const socket = await connect();
     socket.write('GET /sw.js HTTP/1.0\r\n\r\n');
     await new Promise((resolve) => socket.once('data', resolve));
     socket.destroy();
-    return Date.now() - started;
   }));
-  assert.ok(Math.max(...times) < 900, `the last of 300 was answered after ${Math.max(...times)} ms`);
   assert.equal(complaints, '', 'the server printed');
 
   const refused = (env, [command, ...args] = ['bash', path.join(root, 'scripts/web')]) => new Promise((resolve) => {
@@ -437,7 +452,7 @@ test('the server holds up for a person hosting the page', async (t) => {
 
 // axe-core on the menu, a round, an event screen and the end: nothing
 // serious or critical.
-test('a screen reader finds nothing serious on four screens', async () => {
+test('a screen reader finds nothing serious on four screens', chromiumOnly, async () => {
   const page = await chromium.browser.newPage();
   await page.setBypassCSP(true);
   await page.goto(server.address);

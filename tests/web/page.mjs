@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The page in Debian's Chromium, headless, driven by puppeteer-core: what
-// the browser tests and the page's measurements share.
+// The page in Debian's Chromium or Firefox ESR, headless unless asked,
+// driven by puppeteer-core (Chromium over its DevTools protocol, Firefox
+// over WebDriver BiDi): what the browser tests and the page's measurements
+// share. TOLVI_BROWSER=firefox picks Firefox.
 import { execFileSync, spawn } from 'node:child_process';
 import net from 'node:net';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -28,12 +30,35 @@ export async function serve(site) {
   return { address, stop: () => server.kill() };
 }
 
-export async function openBrowser() {
-  const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+export const engine = process.env.TOLVI_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+
+function installed(command) {
+  return execFileSync('sh', ['-c', `command -v ${command}`], { encoding: 'utf8' }).trim();
+}
+
+export async function openBrowser({ headless = true } = {}) {
+  if (engine === 'firefox') {
+    const profile = mkdtempSync(path.join(tmpdir(), 'tolvi-firefox-'));
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || installed('firefox-esr'),
+      headless,
+      userDataDir: profile,
+      extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false },
+    });
+    return {
+      browser,
+      close: async () => {
+        await browser.close();
+        rmSync(profile, { recursive: true, force: true });
+      },
+    };
+  }
+  const executablePath = process.env.CHROMIUM || installed('chromium');
   const profile = mkdtempSync(path.join(tmpdir(), 'tolvi-chromium-'));
   const browser = await puppeteer.launch({
     executablePath,
-    headless: true,
+    headless,
     userDataDir: profile,
     args: [
       '--disable-gpu',
