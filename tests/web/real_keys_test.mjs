@@ -83,6 +83,16 @@ async function stillPlaying(round) {
   return rows;
 }
 
+// A visible browser draws classic scrollbars, which headless ones do not:
+// none may lie over the terminal's last column.
+test(`in ${engine}, no scrollbar covers the terminal`, async () => {
+  const covered = await page.evaluate(() => {
+    const scroller = document.querySelector('.xterm-viewport');
+    return scroller.offsetWidth - scroller.clientWidth;
+  });
+  assert.equal(covered, 0);
+});
+
 test(`in ${engine}, real keys: Ctrl-Backspace, Ctrl-D and Ctrl-V`, async () => {
   await press('1', 'Return');
   await waitForText(page, 'Istut nyt');
