@@ -19,6 +19,8 @@ struct game_state {
   double passes = 0;
   double throws_under_one = 0;
   double throws_under_half = 0;
+
+  bool operator==(const game_state&) const = default;
 };
 
 void reset_game(game_state& game);

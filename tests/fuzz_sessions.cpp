@@ -21,6 +21,8 @@ namespace {
 
 std::size_t steps = 0;
 std::size_t step_limit = 0;
+// What the platform was last told: is a game under way?
+bool game_under_way = false;
 
 [[noreturn]] void broken(const char* what) {
   (void)std::fprintf(stderr, "broken rule: %s\n", what);
@@ -29,20 +31,14 @@ std::size_t step_limit = 0;
 
 bool whole(double value) { return std::floor(value) == value; }
 
-bool at_start_values(const game_state& game) {
-  const game_state fresh;
-  return game.round == fresh.round && game.score == fresh.score && game.endurance == fresh.endurance &&
-         game.max_endurance == fresh.max_endurance && game.water_thrown == fresh.water_thrown &&
-         game.penalty_hundreds == fresh.penalty_hundreds && game.penalty_fifties == fresh.penalty_fifties &&
-         game.swims == fresh.swims && game.passes == fresh.passes && game.throws_under_one == fresh.throws_under_one &&
-         game.throws_under_half == fresh.throws_under_half;
-}
-
 void check_step(const game_state& game, game_step step) {
   if (++steps > step_limit) {
     broken("a session took more steps than its input can drive");
   }
-  if (step == game_step::started && !at_start_values(game)) {
+  if (!game_under_way) {
+    broken("a game played with the page not told it is under way");
+  }
+  if (step == game_step::started && game != game_state{}) {
     broken("a game did not start from the start values");
   }
   if (step == game_step::round_begun && std::isfinite(game.endurance) && std::isfinite(game.max_endurance)) {
@@ -96,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_streams streams{std::string(reinterpret_cast<const char*>(data), size), keys_raw ? &shown : nullptr};
     streams.keys_raw = keys_raw;
     streams.columns = 10 + size % 71;
+    streams.game_under_way = [](bool under_way) { game_under_way = under_way; };
     use_memory_platform(std::move(streams));
     watch_games(check_step);
     // Each read or key wait takes at least one byte or meets the end of the
@@ -105,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     step_limit = 3 * (size + 1);
     if (main_menu() != 0) {
       broken("a session ended with a status other than 0");
+    }
+    if (game_under_way) {
+      broken("a session ended with a game still under way");
     }
     check_terminal_safe(shown);
   }

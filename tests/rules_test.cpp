@@ -119,15 +119,9 @@ TEST(reset, brings_back_every_start_value) {
   game.endurance = -3;
   game.max_endurance = 30;
   reset_game(game);
-  const game_state fresh;
-  for (auto field : {&game_state::round, &game_state::score, &game_state::water_thrown, &game_state::swims,
-                     &game_state::passes, &game_state::throws_under_one, &game_state::throws_under_half,
-                     &game_state::penalty_hundreds, &game_state::penalty_fifties}) {
-    EXPECT_EQ(game.*field, 0);
-  }
-  EXPECT_EQ(game.endurance, 10);
-  EXPECT_EQ(game.max_endurance, 10);
-  EXPECT_EQ(fresh.endurance, 10);
+  EXPECT_EQ(game, game_state{});
+  // The start values themselves: nothing played, endurance 10 of 10.
+  EXPECT_EQ(game, (game_state{.round = 0, .score = 0, .endurance = 10, .max_endurance = 10}));
 }
 
 }  // namespace

@@ -103,6 +103,18 @@ std::vector<session_case> throw_sessions() {
             summary("2", "-inf", "-1e+308")) +
            main_menu + quit},
       {"end_of_input_at_the_amount", "1\n1\n", game(fresh_round + throw_prompt)},
+      // The edges of the small-throw costs: half a litre costs 1 point as
+      // a throw under one litre, a litre costs nothing.
+      {"exactly_half_a_litre_is_under_one_only", "1\n1\n0.5\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "6/11", "0.5", "14") + summary("2", "14", "0.5")) + main_menu +
+           quit},
+      {"exactly_one_litre_is_no_small_throw", "1\n1\n1\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "4/11", "1", "40") + summary("2", "40", "1")) + main_menu + quit},
+      // Below the ceiling a swim brings endurance back up to it.
+      {"a_swim_below_the_ceiling_restores_endurance", "1\n1\n1\n3\n4\n3\n",
+       game(fresh_round + throw_prompt + round("1", "4/11", "1", "40") + swim + round("2", "11/11", "1", "-70") +
+            summary("3", "-70", "1")) +
+           main_menu + quit},
   };
 }
 

@@ -4,6 +4,7 @@
 // screens they wait for, and the steps a player takes through the menus.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -142,6 +143,8 @@ struct in_terminal : testing::Test {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
+    // The shell gets its terminal back blocking, as it gave it.
+    EXPECT_EQ(fcntl(game.slave, F_GETFL) & O_NONBLOCK, 0);
     EXPECT_TRUE(ends_with(game.screen, leave));
   }
 

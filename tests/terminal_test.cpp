@@ -185,8 +185,11 @@ TEST_P(ending_signal, gives_the_terminal_back_and_ends_the_game_by_it) {
 
 std::vector<ending_signal_case> ending_signals() {
   std::vector<ending_signal_case> cases;
-  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT, SIGRTMIN}) {
+  // The faults a program can meet itself (SIGSEGV and the rest) as well as
+  // those sent to it.
+  for (const int signal_number :
+       {SIGINT,  SIGHUP,  SIGTERM, SIGQUIT,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGXFSZ, SIGPIPE, SIGABRT, SIGRTMIN, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS}) {
     cases.push_back({signal_number, true});
     cases.push_back({signal_number, false});
   }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "game/game.h"
 #include "tests/case_names.h"
+#include "tests/memory_platform.h"
 
 namespace {
 
@@ -148,6 +150,42 @@ TEST(throw_rules, huge_amounts_overflow_to_infinities_when_stored) {
   EXPECT_EQ(game.endurance, -std::numeric_limits<double>::infinity());
   EXPECT_EQ(game.water_thrown, 10);
   EXPECT_EQ(game.score, 490);
+}
+
+// Each event's own screen, as a pipe shows it: a throw whose event roll is
+// n shows event n's text, then the key prompt.
+TEST(throw_screens, each_event_shows_its_own_text) {
+  const std::array<std::string, 11> texts = {
+      "Kaadoit vesiastian ja kiukaalle lentaa vetta 2 litraa lisää!\n\n",
+      "Löylykauha katkeaa.\nOn ostettava uusi.\n-100\n\n",
+      "Saunatonttu pölli löylykauhan.\nOn ostettava uusi.\n-100\n\n",
+      "Saunan takaa kuuluu meteliä.\nMenet katsomaan ja siellä teurastetaan jotakuta.\n"
+      "Tilanteen selvittelemisessä kestaa niin\nkauan, että menetät tuplasti pisteitä.\n-200\n\n",
+      "Kiukaaseen on lisättävä puita.-100\n\n",
+      "Sinulta pääsee pieru ja joudut avaamaan ikkunan\nsaadaksesi raitista ilmaa.-50\n\n",
+      "Pallisi jää lauteitten väliin.\n-250\n\n",
+      "Naapurin nulikat yrittaa puhaltaa veneesi.\nKäyt laittamassa heidät ojennukseen.\n-100\n\n",
+      "Kätesi lipsahtaa kun heität vettä.\nPuolet vedestä lentää ohi.\n\n",
+      "Löylykauhassa on reikä.\nPuolet vedestä valuu lattialla ja joudut\nostamaan uuden löylykauhan.\n-100\n\n",
+      "No voi perkele!\nSauna otti ja sammui koska puolet vedestä\nlensi vahingossa saunanpesään.\n-500\n\n",
+  };
+  const std::string asked = "\fMontako litraa nakataan?\n";
+  const std::string key = "Jatka painamalla mitä tahansa näppäintä . . . \n";
+  for (int roll = 0; roll <= 12; ++roll) {
+    // A state of the generator whose next draw is this roll.
+    random_source random;
+    for (random_source probe = random; next_random(probe) % 50 != roll; probe = random) {
+      ++random.seed;
+    }
+    std::string output;
+    use_memory_platform("1\n", &output);
+    game_state game;
+    ASSERT_EQ(resolve_throw(game, random), played::through);
+    flush_output();
+    const bool has_event = roll >= 1 && roll <= 11;
+    EXPECT_EQ(output, has_event ? asked + "\f" + texts.at(static_cast<std::size_t>(roll - 1)) + key : asked)
+        << "roll " << roll;
+  }
 }
 
 TEST(generator, starts_with_the_home_platform_sequence) {
