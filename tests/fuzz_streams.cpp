@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.empty()) {
     return 0;
   }
-  // The first byte says how many of the next ones are the schedule.
+  // The first byte says how many of the next ones are the schedule; the
+  // rest is the script (see streams_seeds.sh).
   const std::size_t schedule_size = std::min<std::size_t>(bytes.size() - 1, static_cast<unsigned char>(bytes[0]) % 32);
   const std::string problem = compare_with_whole_read(bytes.substr(1 + schedule_size), bytes.substr(1, schedule_size));
   if (!problem.empty()) {
