@@ -7,7 +7,7 @@
 #include <new>
 
 #include "console/console.h"
-#include "console/keys.h"
+#include "console/shared/keys.h"
 #include "console/typing.h"
 
 console_streams the_streams;

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/attempt.h"
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/platform/platform.h"
+#include "console/shared/attempt.h"
 
 // Output is written out when the next piece does not fit, even before the
 // player must see it, so that a long script needs no more memory than this.

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/platform/platform.h"
+#include "console/shared/keys.h"
 #include "console/streams.h"
 
 namespace {

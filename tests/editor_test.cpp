@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
 #include "console/line_editor.h"
+#include "console/shared/keys.h"
 #include "tests/test_seed.h"
 
 namespace {

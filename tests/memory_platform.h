@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/attempt.h"
 #include "console/platform/platform.h"
+#include "console/shared/attempt.h"
 
 struct memory_streams {
   std::string input;              // all there is to read

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/attempt.h"
+#include "console/shared/attempt.h"
 
 // Whether standard input, and standard output, is the player's terminal.
 bool platform_input_is_terminal();
@@ -31,7 +31,13 @@ void platform_start();
 // Gives the terminal back as the game found it; every way out goes here.
 void platform_finish();
 
-// What a clear writes when the output is a terminal.
+// What a clear writes when the output is a terminal. The clear travels
+// inside the output, in order with the text around it, never as a call of
+// its own: the console appends these bytes to its buffer, and the back-end
+// finds them again in what it is asked to write (a terminal's sequence goes
+// out as it is; a teletype's form feed becomes a line end; a Windows
+// console acts on the sequence with its API). So a back-end whose clear is
+// not plain bytes returns a sequence it can find in a write, whole.
 std::string_view platform_clear_sequence();
 
 // One attempt to read what standard input has, up to size bytes.

@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/keys.h"
 #include "console/platform/platform.h"
 #include "console/platform/posix_state.h"
+#include "console/shared/keys.h"
 
 namespace {
 

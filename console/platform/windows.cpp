@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/platform/platform.h"
-#include "console/utf8.h"
+#include "console/shared/utf8.h"
 
 namespace {
 

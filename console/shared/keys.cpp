@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-#include "console/keys.h"
+#include "console/shared/keys.h"
 
 namespace {
 

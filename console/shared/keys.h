@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/utf8.h"
+#include "console/shared/utf8.h"
 
 constexpr char escape_key = '\x1b';
 
