@@ -10,8 +10,6 @@
 #include "console/shared/keys.h"
 #include "console/typing.h"
 
-console_streams the_streams;
-
 namespace {
 
 // Large enough that a script piped in whole costs a handful of reads.

@@ -32,9 +32,16 @@ struct console_streams {
   std::size_t output_used = 0;
 };
 
-extern console_streams the_streams;
+// The one console of the process, reached only here.
+inline console_streams& streams() {
+  static console_streams the_streams;
+  return the_streams;
+}
 
-inline console_streams& streams() { return the_streams; }
+// Puts the console back as it is before its first read or write, every
+// field of it: for the tests' platforms, which play many sessions in one
+// process.
+inline void reset_streams() { streams() = console_streams{}; }
 
 // The bytes from the reading position to the end of what has been read,
 // reading more when there are none; empty at the end of input.

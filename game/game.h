@@ -37,7 +37,7 @@ bool begin_round(game_state& game);
 // The pseudo-random sequence of one run of the program; every game in the
 // run continues the same sequence.
 struct random_source {
-  std::uint32_t seed = 1;
+  std::uint32_t state = 1;  // the generator's state, 1 at the start of a run
 };
 
 // The next number from 0 to 32767.

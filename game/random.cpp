@@ -6,6 +6,6 @@
 #include "game/game.h"
 
 int next_random(random_source& random) {
-  random.seed = random.seed * 214013U + 2531011U;  // modulo 2^32 by unsigned wrap-around
-  return static_cast<int>((random.seed >> 16) & 0x7FFFU);
+  random.state = random.state * 214013U + 2531011U;  // modulo 2^32 by unsigned wrap-around
+  return static_cast<int>((random.state >> 16) & 0x7FFFU);
 }

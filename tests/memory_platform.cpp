@@ -29,16 +29,7 @@ io_attempt decide(std::size_t available) {
 void use_memory_platform(memory_streams streams) {
   memory = std::move(streams);
   input_taken = 0;
-  console_streams& console = the_streams;
-  console.input.clear();
-  console.input.shrink_to_fit();
-  console.input_pos = 0;
-  console.keys.clear();
-  console.keys_pos = 0;
-  console.flushed_column = 0;
-  console.output_used = 0;
-  console.input_ended = false;
-  console.editor = {};
+  reset_streams();
 }
 
 void use_memory_platform(std::string_view input, std::string* output, bool keys_raw) {

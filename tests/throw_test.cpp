@@ -175,7 +175,7 @@ TEST(throw_screens, each_event_shows_its_own_text) {
     // A state of the generator whose next draw is this roll.
     random_source random;
     for (random_source probe = random; next_random(probe) % 50 != roll; probe = random) {
-      ++random.seed;
+      ++random.state;
     }
     std::string output;
     use_memory_platform("1\n", &output);
