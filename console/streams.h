@@ -62,6 +62,16 @@ inline int peek_input(std::size_t ahead) {
 
 inline void skip_input(std::size_t count) { streams().input_pos += count; }
 
+// Appends bytes to the output as they are, flushing first what does not
+// fit; bytes larger than the whole buffer go straight after.
+void append_output(std::string_view bytes);
+
+// Appends the game's text (UTF-8) in ISO-8859-1: ä as E4, ö as F6.
+void append_in_latin1(std::string_view text);
+
+// Where the cursor is once everything written so far is on the screen.
+std::size_t output_column();
+
 // Writes what the player typed, as the line editor shows it: bytes as they
 // are, never converted as the game's own texts are.
 void write_typed(std::string_view typed);

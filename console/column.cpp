@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// Where the terminal's cursor stands, worked out from what was written: the
+// line editor starts each answer at that column.
+#include <algorithm>
+#include <string_view>
+
+#include "console/shared/keys.h"
+#include "console/streams.h"
+
+namespace {
+
+// The screen column after bytes are written from column on: back to 0
+// after a line end or a clear, along by a character (by the editor's own
+// rule of widths), a tab stop or back by a backspace. Only for terminals,
+// whose keys the console edits itself.
+std::size_t column_after(std::size_t column, std::string_view bytes) {
+  static const key_bindings bindings = default_bindings();
+  const bool single_byte = streams().texts_in_latin1;
+  while (!bytes.empty()) {
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 1;
+    if (byte == '\n' || byte == '\r') {
+      column = 0;
+    } else if (byte == '\t') {
+      column = next_tab_stop(column);
+    } else if (byte == '\b') {
+      column -= column > 0 ? 1 : 0;
+    } else if (bytes[0] == escape_key) {
+      length = std::max<std::size_t>(1, first_key_length(bytes));
+      // The clears of this game home the cursor.
+      column = bytes[length - 1] == 'H' ? 0 : column;
+    } else if (byte >= 0x80) {
+      const decoded_key key = decode_key(bytes, bindings, single_byte);
+      length = std::max<std::size_t>(1, key.length);
+      column += typed_width(bytes.substr(0, length), key.name, single_byte, column);
+    } else if (byte >= 0x20 && byte != 0x7f) {
+      ++column;
+    }
+    bytes.remove_prefix(std::min(length, bytes.size()));
+  }
+  return column;
+}
+
+}  // namespace
+
+// Where the cursor is once everything written so far is on the screen:
+// looked at from the last line end on, so that an answer costs no more
+// than its own screen's last line, however much is waiting to be flushed.
+std::size_t output_column() {
+  const console_streams& s = streams();
+  const std::string_view unflushed(s.output.data(), s.output_used);
+  const std::size_t line_end = unflushed.find_last_of("\n\r");
+  if (line_end == std::string_view::npos) {
+    return column_after(s.flushed_column, unflushed);
+  }
+  return column_after(0, unflushed.substr(line_end + 1));
+}
