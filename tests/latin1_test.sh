@@ -18,15 +18,26 @@ for set in ISO-8859-1 ISO-8859-15; do
     exit 77
   }
 done
-for seed in "$seeds"/*; do
-  "$binary" <"$seed" >"$work/utf8" || true
+# Each seed in the three locales; the seeds shared among the cores.
+check_seed() {
+  local seed=$1 name
+  name=$(basename "$seed")
+  "$binary" <"$seed" >"$work/$name.utf8" || true
   for set in ISO-8859-1 ISO-8859-15; do
-    LOCPATH=$work LC_ALL=fi_FI.$set "$binary" <"$seed" >"$work/latin" || true
-    iconv -f UTF-8 -t "$set" "$work/utf8" | cmp - "$work/latin" || {
-      echo "$(basename "$seed") in $set differs" >&2
-      exit 1
+    LOCPATH=$work LC_ALL=fi_FI.$set "$binary" <"$seed" >"$work/$name.latin" || true
+    iconv -f UTF-8 -t "$set" "$work/$name.utf8" | cmp -s - "$work/$name.latin" || {
+      echo "$name in $set differs" >&2
+      return 1
     }
   done
-  LC_ALL=C "$binary" <"$seed" | cmp - "$work/utf8"
-done
+  LC_ALL=C "$binary" <"$seed" | cmp -s - "$work/$name.utf8" || {
+    echo "$name in the C locale differs" >&2
+    return 1
+  }
+  rm -f "$work/$name.utf8" "$work/$name.latin"
+}
+export -f check_seed
+export binary work
+printf '%s\0' "$seeds"/* | xargs -0 -n 20 -P "$(nproc 2>/dev/null || echo 2)" bash -c \
+  'for seed; do check_seed "$seed" || exit 255; done' check
 echo "every transcript in ISO-8859-1 and ISO-8859-15 as in UTF-8"

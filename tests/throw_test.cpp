@@ -182,9 +182,11 @@ TEST(throw_screens, each_event_shows_its_own_text) {
     game_state game;
     ASSERT_EQ(resolve_throw(game, random), played::through);
     flush_output();
-    const bool has_event = roll >= 1 && roll <= 11;
-    EXPECT_EQ(output, has_event ? asked + "\f" + texts.at(static_cast<std::size_t>(roll - 1)) + key : asked)
-        << "roll " << roll;
+    std::string expected = asked;
+    if (roll >= 1 && roll <= 11) {
+      expected.append("\f").append(texts.at(static_cast<std::size_t>(roll - 1))).append(key);
+    }
+    EXPECT_EQ(output, expected) << "roll " << roll;
   }
 }
 
