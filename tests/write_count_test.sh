@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-# A script piped in whole must cost a handful of writes, not one per text:
-# counts the game's write calls to standard output under strace.
+# A script piped in whole costs one write for the menu and then one for each
+# 64 KiB of its transcript, not one per text: counts the game's write calls to standard output under
+# strace, for a long game and for one whose transcript is many buffers long.
 set -euo pipefail
 binary=$1
 script=$2
@@ -13,9 +14,18 @@ if ! strace -o /dev/null true 2>/dev/null; then
   echo "strace cannot trace here; skipped"
   exit 77
 fi
-# LeakSanitizer cannot run under ptrace; leaks are checked by the other tests.
-ASAN_OPTIONS=detect_leaks=0 strace -e trace=write -o "$work/trace" "$binary" <"$script" >"$work/output"
-writes=$(grep -c '^write(1,' "$work/trace" || true)
-screens=$(tr -cd '\f' <"$work/output" | wc -c)
-echo "$screens screens in $writes writes"
-[ "$screens" -ge 50 ] && [ "$writes" -le 3 ]
+cp "$script" "$work/long_game"
+{ echo 1; printf '2\n%.0s' $(seq 3000); printf '4\n\n3\n'; } >"$work/many_rounds"
+buffer=65536
+for played in long_game many_rounds; do
+  # LeakSanitizer cannot run under ptrace; leaks are checked by the other tests.
+  ASAN_OPTIONS=detect_leaks=0 strace -e trace=write -o "$work/trace" "$binary" <"$work/$played" >"$work/output"
+  writes=$(grep -c '^write(1,' "$work/trace" || true)
+  screens=$(tr -cd '\f' <"$work/output" | wc -c)
+  bytes=$(wc -c <"$work/output")
+  # The menu goes out before the first read, as a player must see it; after
+  # that, a write for each buffer filled.
+  most=$((1 + (bytes + buffer - 1) / buffer))
+  echo "$played: $screens screens, $bytes bytes in $writes writes (at most $most)"
+  [ "$screens" -ge 50 ] && [ "$writes" -le "$most" ]
+done
