@@ -75,6 +75,10 @@ terminal_game start_in_terminal(const terminal_options& options) {
     if (options.hangup_ignored) {
       (void)std::signal(SIGHUP, SIG_IGN);
     }
+    if (options.interrupts_ignored) {
+      (void)std::signal(SIGINT, SIG_IGN);
+      (void)std::signal(SIGQUIT, SIG_IGN);
+    }
     if (options.hangup_blocked) {
       sigset_t hangup;
       sigemptyset(&hangup);

@@ -25,6 +25,7 @@ struct terminal_options {
   const char* errors = nullptr;       // a file for the game's standard error, instead of the terminal
   bool hangup_blocked = false;        // started with SIGHUP blocked, so that a hangup's EIO comes first
   bool hangup_ignored = false;        // started with SIGHUP ignored, as nohup starts a program
+  bool interrupts_ignored = false;    // SIGINT and SIGQUIT ignored, as trap '' or a shell's & starts it
   const char* locale = nullptr;       // LC_ALL for the game
   const char* locale_path = nullptr;  // LOCPATH for the game
 };

@@ -287,6 +287,25 @@ TEST_P(ignored_hangup, ends_the_game_as_the_end_of_its_input) {
   EXPECT_EQ(said_in(errors), "");
 }
 
+// Started with Ctrl-C and Ctrl-\ ignored (trap '' INT QUIT, or a
+// background job of a shell without job control): they stay ignored, and
+// the game plays on to its own quit.
+TEST_F(in_terminal, interrupts_ignored_at_start_stay_ignored) {
+  restart({.interrupts_ignored = true});
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "\x03\x1c");
+  kill(game.pid, SIGINT);
+  kill(game.pid, SIGQUIT);
+  ASSERT_TRUE(stays_quiet(game, 200));
+  const std::size_t before = game.screen.size();
+  type_keys(game, "3\r");
+  ASSERT_NE(wait_for_text(game, key_prompt, before), std::string::npos);
+  type_keys(game, "q");
+  const int status = wait_for_end(game);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(game.screen.find("Virhe!"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(states, ignored_hangup,
                          testing::Values(hangup_case{"at_the_main_menu", "", "3.Lopettaa\n"},
                                          hangup_case{"at_a_key_wait", "2\r", "Jatka painamalla"},
