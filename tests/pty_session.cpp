@@ -72,6 +72,16 @@ terminal_game start_in_terminal(const terminal_options& options) {
       dup2(errors, STDERR_FILENO);
       close(errors);
     }
+    if (options.output != nullptr) {
+      const int output = open(options.output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(output, STDOUT_FILENO);
+      close(output);
+    }
+    if (options.input != nullptr) {
+      const int input = open(options.input, O_RDONLY);
+      dup2(input, STDIN_FILENO);
+      close(input);
+    }
     if (options.hangup_ignored) {
       (void)std::signal(SIGHUP, SIG_IGN);
     }

@@ -23,6 +23,8 @@ struct terminal_options {
   bool non_blocking = false;          // left in O_NONBLOCK mode, as some programs leave it
   char erase = '\0';                  // the terminal's erase key (stty erase), when not its default
   const char* errors = nullptr;       // a file for the game's standard error, instead of the terminal
+  const char* output = nullptr;       // a file for its standard output, as tolvi | tee log has it
+  const char* input = nullptr;        // a file for its standard input, as tolvi < script has it
   bool hangup_blocked = false;        // started with SIGHUP blocked, so that a hangup's EIO comes first
   bool hangup_ignored = false;        // started with SIGHUP ignored, as nohup starts a program
   bool interrupts_ignored = false;    // SIGINT and SIGQUIT ignored, as trap '' or a shell's & starts it

@@ -9,10 +9,13 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "tests/case_names.h"
 #include "tests/pty_session.h"
+#include "tests/screens.h"
 #include "tests/terminal_fixture.h"
 #include "tests/test_seed.h"
 
@@ -304,6 +307,69 @@ TEST_F(in_terminal, interrupts_ignored_at_start_stay_ignored) {
   const int status = wait_for_end(game);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(game.screen.find("Virhe!"), std::string::npos);
+}
+
+// One stream at the terminal and the other a file, as tolvi | tee log and
+// tolvi < script at a terminal have it: the file gets the piped form, byte
+// for byte, and the terminal what belongs to it alone.
+std::string contents_of(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(in_terminal, with_output_to_a_file_the_waits_wait_and_nothing_typed_is_in_the_transcript) {
+  const std::string log = new_errors_file();
+  restart({.output = log.c_str()});
+  // Waits until the transcript is the text; false if it never is.
+  const auto transcript_becomes = [&](const std::string& text) {
+    for (int tries = 0; tries < 200 && contents_of(log) != text; ++tries) {
+      stays_quiet(game, 20);
+    }
+    return contents_of(log) == text;
+  };
+  // Each key wait waits: the transcript ends at its prompt, whose line end
+  // comes once a key is pressed.
+  std::string information_shown = screens::main_menu + screens::information;
+  information_shown.pop_back();
+  type_keys(game, "2\r");
+  ASSERT_TRUE(transcript_becomes(information_shown));
+  stays_quiet(game, settle_ms);
+  EXPECT_EQ(contents_of(log), information_shown);
+  type_keys(game, "x");
+  std::string quit_shown = screens::main_menu + screens::information + screens::main_menu;
+  ASSERT_TRUE(transcript_becomes(quit_shown));
+  type_keys(game, "3\r");
+  quit_shown += screens::quit;
+  quit_shown.pop_back();
+  ASSERT_TRUE(transcript_becomes(quit_shown));
+  type_keys(game, "q");
+  const int status = wait_for_end(game);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(said_in(log), screens::main_menu + screens::information + screens::main_menu + screens::quit);
+  // The terminal shows its own echo of the answers, and no byte of the
+  // game's: no alternate screen, no clear.
+  EXPECT_EQ(game.screen.find('\x1b'), std::string::npos) << testing::PrintToString(game.screen);
+  EXPECT_EQ(game.screen.find("Tolvi!"), std::string::npos);
+}
+
+TEST_F(in_terminal, with_input_from_a_file_the_screen_is_cleared_but_not_taken_over) {
+  const std::string script = new_errors_file();
+  { std::ofstream(script) << "2\n3\n"; }
+  restart({.input = script.c_str()});
+  const int status = wait_for_end(game);
+  (void)said_in(script);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The piped transcript, with the terminal's clear for each form feed, and
+  // no alternate screen to leave the shell's screen for.
+  std::string expected = screens::main_menu + screens::information + screens::main_menu + screens::quit;
+  for (std::size_t at = expected.find('\f'); at != std::string::npos; at = expected.find('\f', at)) {
+    expected.replace(at, 1, clear);
+    at += clear.size();
+  }
+  EXPECT_EQ(game.screen, expected);
+  EXPECT_EQ(game.screen.find(enter), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(states, ignored_hangup,
