@@ -248,6 +248,33 @@ TEST_F(in_terminal, suspending_as_a_wait_ends_never_leaves_the_terminal_raw) {
   quit_at_menu(from);
 }
 
+// Signals the game handles without SA_RESTART (a window's resize, a
+// continue) interrupt the terminal's own read with EINTR, in a line read
+// and in a key wait: no key is lost, and a wait is not ended by them.
+TEST_F(in_terminal, signals_interrupting_the_terminals_read_lose_no_key) {
+  std::size_t from = wait_for_text(game, menu);
+  ASSERT_NE(from, std::string::npos);
+  const auto interrupt = [&] {
+    for (int i = 0; i < 50; ++i) {
+      kill(game.pid, i % 2 == 0 ? SIGWINCH : SIGCONT);
+      usleep(1000);
+    }
+    for (int settled = 0; settled < 50 && !stays_quiet(game, 50); ++settled) {
+    }
+  };
+  type_keys(game, "2");
+  interrupt();
+  type_keys(game, "\r");
+  from = wait_for_text(game, information_end, from);
+  ASSERT_NE(from, std::string::npos);
+  interrupt();
+  EXPECT_LT(game.screen.rfind(menu), game.screen.rfind(information_end)) << "a signal ended the key wait";
+  // The screens drawn again are behind: the menu comes after the key.
+  from = game.screen.size();
+  type_keys(game, "x");
+  quit_from_menu(from);
+}
+
 // Output stopped with the terminal's stop key (Ctrl-S), then a terminating
 // signal: the game restarts the output itself, so the alternate screen's
 // end reaches the terminal and the shell is on its own screen after Ctrl-Q.
