@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "11 22\b\b\b\b\b\x1b[C\x1b[Cx 22\b\b\b"},
         key_case{"ctrl_left_and_alt_left_back_a_word", "11 22 33\x1b[1;5D\x1b[1;3D" + std::string("x"), "11 x22 33",
                  "11 22 33\b\b\b\b\bx22 33\b\b\b\b\b"},
+        key_case{"a_tab_is_a_blank_to_ctrl_w", "11\t22\x17", "11\t", "11\t22\b \b\b \b"},
         key_case{"shift_home_is_home", "12\x1b[1;2H" + std::string("3"), "312", "12\b\b312\b\b"},
         key_case{"left_at_the_start_and_delete_at_the_end_do_nothing", left + "5" + del, "5", "5"},
         key_case{"ctrl_v_takes_a_control_key_in", "\x16\x01\x16\x7f", "\x01\x7f", "^A^?"},
