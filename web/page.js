@@ -197,7 +197,7 @@ const screen = {
   written: 0,       // bytes of the game's output so far
   marks: [],        // where answers begin and end in them: [at, begins]
   inAnswer: false,
-  column: 0,        // where the game's own text stands on its row; -1 not known
+  column: 0,        // the game's own text's place on its row, up to cols (a full row); -1 not known
   spoken: '',       // the text of the screen not yet announced
 };
 
@@ -255,7 +255,10 @@ function wrapAtSpaces(text) {
         screen.column = 0;
         spaces = '';
       }
-      screen.column = (screen.column + spaces.length + width) % cols;
+      // A row filled to its last column is still this row's until the
+      // next character: the break before a following word is ours.
+      const end = screen.column + spaces.length + width;
+      screen.column = end <= cols ? end : ((end - 1) % cols) + 1;
     }
     out += spaces + word;
     screen.spoken += spaces + word;

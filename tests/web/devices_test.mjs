@@ -80,9 +80,11 @@ const sizes = [
 // The words of the game's longest lines: each whole on one row.
 const longLines = ['Jatka painamalla mitä tahansa näppäintä . . .', 'Olet heittänyt kiukaalle 0.4 litraa vettä'];
 
+// A row the page broke begins with the next word, not with a blank.
 function assertWordsWhole(rows, line) {
   const shown = new Set(rows.flatMap((row) => row.split(' ')));
   for (const word of line.split(' ')) assert.ok(shown.has(word), `"${word}" is broken:\n${rows.join('\n')}`);
+  assert.ok(rows.every((row) => !row.startsWith(' ')), `a row begins with a blank:\n${rows.join('\n')}`);
 }
 
 for (const { name, viewport, inView } of sizes) {
