@@ -198,10 +198,8 @@ typed_character character_of(std::string_view bytes, key_name name) {
   return c;
 }
 
-// A key typed in as it is, after lnext: a control character in caret
-// notation, an escape sequence as its escape and the rest.
-// One byte of such a sequence on its own: after Alt it may be a control or
-// a byte of no character, which must not reach the screen raw.
+// One byte of a key taken in as it is, on its own: after Alt it may be a
+// control or a byte of no character, which must not reach the screen raw.
 key_name byte_name(unsigned char byte, bool single_byte) {
   if (byte == '\t') {
     return key_name::character;
@@ -215,6 +213,8 @@ key_name byte_name(unsigned char byte, bool single_byte) {
   return key_name::not_a_character;
 }
 
+// A key typed in as it is, after lnext: a control character in caret
+// notation, an escape sequence as its escape and each byte after it.
 void insert_literally(line_editor& editor, std::string_view key, key_name name, std::string& shown) {
   const auto byte = static_cast<unsigned char>(key[0]);
   if (byte < 0x20 || byte == 0x7f) {

@@ -20,8 +20,6 @@ constexpr std::string_view key_prompt = "Jatka painamalla mitä tahansa näppäi
 
 }  // namespace
 
-void mark_game_under_way(bool under_way) { platform_game_under_way(under_way); }
-
 void clear_screen() { write_text(platform_output_is_terminal() ? platform_clear_sequence() : pipe_clear); }
 
 void wait_for_key() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
-// The start and the finish of a run of the console.
+// The start and the finish of a run of the console, and of each game in it.
 #include <new>
 
 #include "console/console.h"
@@ -21,6 +21,8 @@ void start_console() {
   platform_start();
   streams().texts_in_latin1 = platform_uses_latin1();
 }
+
+void mark_game_under_way(bool under_way) { platform_game_under_way(under_way); }
 
 void finish_console() {
   flush_output();

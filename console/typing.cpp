@@ -102,7 +102,8 @@ bool type_line(std::size_t start_column) {
   if (s.input_ended) {
     return false;
   }
-  // Asked at each answer: the terminal's own keys are its settings now.
+  // Made at each answer from what the platform says (a few dozen bytes),
+  // so that a platform whose keys change, as the tests' do, is heard.
   const key_bindings bindings = bindings_of_this_terminal();
   const bool single_byte = platform_uses_latin1();
   begin_line(editor, start_column, platform_screen_shape(), single_byte);

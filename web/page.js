@@ -152,7 +152,7 @@ async function nextKeys(size) {
 
 // A game in play is not thrown away by a reload or a closed tab unasked.
 window.addEventListener('beforeunload', (event) => {
-  if (keys.running && keys.gameUnderWay) {
+  if (keys.gameUnderWay) {
     event.preventDefault();
     event.returnValue = '';
   }
@@ -201,6 +201,7 @@ const screen = {
   spoken: '',       // the text of the screen not yet announced
 };
 
+// The clear as the game writes it here (platform_clear_sequence in web.cpp).
 const clearSequence = '\x1b[H\x1b[2J';
 
 // Wraps the game's text at spaces where a word would cross the terminal's
@@ -257,8 +258,8 @@ function wrapAtSpaces(text) {
       }
       // A row filled to its last column is still this row's until the
       // next character: the break before a following word is ours.
-      const end = screen.column + spaces.length + width;
-      screen.column = end <= cols ? end : ((end - 1) % cols) + 1;
+      const reach = screen.column + spaces.length + width;
+      screen.column = reach <= cols ? reach : ((reach - 1) % cols) + 1;
     }
     out += spaces + word;
     screen.spoken += spaces + word;

@@ -110,7 +110,8 @@ def make_handler(root):
                 decoded = urllib.parse.unquote(path, errors="strict")
             except UnicodeDecodeError:
                 return None
-            if "\0" in decoded or any(ord(c) < 0x20 for c in decoded):
+            # A NUL or any other control character names no file.
+            if any(ord(c) < 0x20 for c in decoded):
                 return None
             return decoded
 

@@ -45,6 +45,16 @@ async function quitTheRun(page) {
   await waitForText(page, 'Peli on päättynyt.');
 }
 
+// Starts a game from the main menu and passes its intro, so that the first
+// round's menu is on the screen; returns the intro's rows.
+async function startAGame(page) {
+  await page.keyboard.type('1\r');
+  const intro = await waitForText(page, 'Istut nyt');
+  await page.keyboard.press('x');
+  await waitForText(page, 'Kierros numero:0');
+  return intro;
+}
+
 async function openPage(viewport, address = server.address) {
   const page = await chromium.browser.newPage();
   await page.setViewport(viewport);
@@ -109,10 +119,7 @@ for (const { name, viewport, inView } of sizes) {
     for (const line of ['Mitä hauat?', ' 1.Pelata', '  2.Inffoa', '   3.Lopettaa']) {
       assert.ok(rows.includes(line), rows.join('\n'));
     }
-    await page.keyboard.type('1\r');
-    assertWordsWhole(await waitForText(page, 'Istut nyt'), longLines[0]);
-    await page.keyboard.press('x');
-    await waitForText(page, 'Kierros numero:0');
+    assertWordsWhole(await startAGame(page), longLines[0]);
     await page.keyboard.type('1\r');
     await waitForText(page, 'Montako litraa');
     await page.keyboard.type('0.4\r');
@@ -341,10 +348,7 @@ test('a screen reader hears each screen once, soon after it is drawn', async () 
   await waitForText(page, 'Tolvi! sai alkunsa');
   await page.keyboard.press('x');
   await waitForText(page, '3.Lopettaa');
-  await page.keyboard.type('1\r');
-  await waitForText(page, 'Istut nyt');
-  await page.keyboard.press('x');
-  await waitForText(page, 'Kierros numero:0');
+  await startAGame(page);
   await page.keyboard.type('1\r');
   await waitForText(page, 'Montako litraa');
   await new Promise((resolve) => setTimeout(resolve, 500));
@@ -467,10 +471,7 @@ test('a screen reader finds nothing serious on four screens', chromiumOnly, asyn
   };
   await waitForText(page, '3.Lopettaa');
   await check('the menu');
-  await page.keyboard.type('1\r');
-  await waitForText(page, 'Istut nyt');
-  await page.keyboard.press('x');
-  await waitForText(page, 'Kierros numero:0');
+  await startAGame(page);
   await check('a round');
   // The sixth throw of a run finds more wood to put in the stove.
   for (let throwNumber = 1; throwNumber <= 6; ++throwNumber) {

@@ -121,7 +121,7 @@ export async function firstVisit(browser, address, profile = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const files = {};
-  page.on('response', async (response) => {
+  page.on('response', (response) => {
     const length = Number(response.headers()['content-length'] ?? 0);
     files[new URL(response.url()).pathname] = length;
   });
