@@ -75,12 +75,15 @@ def make_handler(root):
             super().__init__(*args, directory=root, **kwargs)
 
         def send_error(self, code, message=None, explain=None):
-            # Plain text, not the server's page of HTML.
-            self.close_connection = code >= 400 and code != 404
+            # Plain text, not the server's page of HTML. A request the server
+            # could not read ends its connection, and the client is told so,
+            # or it would send its next request down a closing socket.
             self.send_response(code, message)
             body = f"{code} {self.responses.get(code, ('',))[0]}\n".encode()
             self.send_header("Content-Type", "text/plain; charset=utf-8")
             self.send_header("Content-Length", str(len(body)))
+            if code >= 400 and code != 404:
+                self.send_header("Connection", "close")
             if code == 405:
                 self.send_header("Allow", "GET, HEAD")
             self.end_headers()
