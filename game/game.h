@@ -53,13 +53,6 @@ enum class played {
 // Plays one game from the intro to the summary and its key.
 played play_game(random_source& random);
 
-// Lets a test watch games from inside, without a terminal: the watcher is
-// called once a game has been reset, once each round has begun and once
-// each round's answer has been acted on.
-enum class game_step { started, round_begun, answered };
-using game_watcher = void (*)(const game_state& game, game_step step);
-void watch_games(game_watcher watcher);
-
 // Option 1 of the round's menu: reads the litres, may show an event, and
 // applies the throw.
 played resolve_throw(game_state& game, random_source& random);

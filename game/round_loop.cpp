@@ -7,14 +7,6 @@
 
 namespace {
 
-game_watcher watcher = nullptr;
-
-void report(const game_state& game, game_step step) {
-  if (watcher != nullptr) {
-    watcher(game, step);
-  }
-}
-
 // Each text between two numbers is written whole: the screen most written
 // costs the fewest writes into the buffer.
 void show_status(const game_state& game) {
@@ -71,12 +63,9 @@ void swim(game_state& game) {
 
 }  // namespace
 
-void watch_games(game_watcher new_watcher) { watcher = new_watcher; }
-
 played play_game(random_source& random) {
   game_state game;
   reset_game(game);
-  report(game, game_step::started);
   clear_screen();
   write_text("Istut nyt saunan lauteilla.\n\n");
   wait_for_key();
@@ -88,7 +77,6 @@ played play_game(random_source& random) {
       wait_for_key();
       break;
     }
-    report(game, game_step::round_begun);
     show_status(game);
     show_round_menu();
     // Counted before the answer, so every answer costs its round, the
@@ -116,7 +104,6 @@ played play_game(random_source& random) {
       write_text("Virhe!\n");
       wait_for_key();
     }
-    report(game, game_step::answered);
   }
   show_summary(game);
   return played::through;

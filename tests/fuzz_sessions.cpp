@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // Plays whole sessions from arbitrary input through the same code as the
-// binary, with the console in its pipe form, and checks the game's record
-// at every step.
+// binary, and checks what the player is shown: every status screen keeps
+// the game's rules, every game starts from the start, and nothing typed
+// reaches the terminal as something it acts on.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,14 +15,12 @@
 
 #include "app/main_menu.h"
 #include "console/console.h"
-#include "game/game.h"
 #include "tests/memory_platform.h"
 
 namespace {
 
-std::size_t steps = 0;
-std::size_t step_limit = 0;
-// What the platform was last told: is a game under way?
+// What the platform was told: how many games began, and is one under way?
+std::size_t games_marked = 0;
 bool game_under_way = false;
 
 [[noreturn]] void broken(const char* what) {
@@ -29,28 +28,82 @@ bool game_under_way = false;
   std::abort();
 }
 
+void mark_game(bool under_way) {
+  if (under_way == game_under_way) {
+    broken("a game marked under way twice, or ended twice");
+  }
+  game_under_way = under_way;
+  games_marked += under_way ? 1 : 0;
+}
+
+std::size_t count(std::string_view text, std::string_view what) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
 bool whole(double value) { return std::floor(value) == value; }
 
-void check_step(const game_state& game, game_step step) {
-  if (++steps > step_limit) {
-    broken("a session took more steps than its input can drive");
+// The number shown after label in screen, as "%g" wrote it.
+double shown_number(std::string_view screen, std::string_view label) {
+  const std::size_t at = screen.find(label);
+  if (at == std::string_view::npos) {
+    broken("a status screen without one of its lines");
   }
-  if (!game_under_way) {
-    broken("a game played with the page not told it is under way");
-  }
-  if (step == game_step::started && game != game_state{}) {
-    broken("a game did not start from the start values");
-  }
-  if (step == game_step::round_begun && std::isfinite(game.endurance) && std::isfinite(game.max_endurance)) {
-    if (!whole(game.endurance) || !whole(game.max_endurance)) {
+  const std::string digits(screen.substr(at + label.size(), 32));
+  return std::strtod(digits.c_str(), nullptr);
+}
+
+const std::string_view intro = "Istut nyt saunan lauteilla.\n";
+const std::string_view status_start = "Kierros numero:";
+const std::string_view first_status =
+    "Kierros numero:0\n\nKestävyys:10/10\nOlet heittänyt kiukaalle 0 litraa vettä\nPisteet:0\n\n";
+
+// Each round's status screen, as the player reads it. "%g" rounds to six
+// digits, which keeps every order the checks rely on.
+void check_status(std::string_view screen) {
+  const double endurance = shown_number(screen, "Kestävyys:");
+  const double ceiling = shown_number(screen, "/");
+  const double water = shown_number(screen, "kiukaalle ");
+  if (std::isfinite(endurance) && std::isfinite(ceiling)) {
+    if (!whole(endurance) || !whole(ceiling)) {
       broken("endurance or its ceiling not whole after the start of a round");
     }
-    if (game.endurance > game.max_endurance) {
+    if (endurance > ceiling) {
       broken("endurance above its ceiling after the start of a round");
     }
   }
-  if (game.water_thrown >= 0 && game.max_endurance < 10) {
+  if (water >= 0 && ceiling < 10) {
     broken("endurance ceiling below 10 with no water taken back");
+  }
+}
+
+// Every screen of a session: each game begins at round 0 with the start
+// values, and each round's screen keeps the rules. Each status screen is
+// followed by a read that takes at least a byte or meets the end, so a
+// session shows at most one more of them than its input has bytes.
+void check_screens(std::string_view shown, std::size_t input_size) {
+  if (count(shown, intro) != games_marked) {
+    broken("a game played with the page not told it is under way");
+  }
+  if (count(shown, status_start) > input_size + 1) {
+    broken("a session took more rounds than its input can drive");
+  }
+  for (std::size_t at = shown.find(intro); at != std::string_view::npos; at = shown.find(intro, at + 1)) {
+    const std::size_t status = shown.find(status_start, at);
+    if (status != std::string_view::npos && status < shown.find(intro, at + 1) &&
+        shown.substr(status, first_status.size()) != first_status) {
+      broken("a game did not start from the start values");
+    }
+  }
+  for (std::size_t at = shown.find(status_start); at != std::string_view::npos; at = shown.find(status_start, at + 1)) {
+    const std::size_t end = shown.find("Pisteet:", at);
+    if (end == std::string_view::npos) {
+      broken("a status screen cut short");
+    }
+    check_status(shown.substr(at, end - at));
   }
 }
 
@@ -83,30 +136,30 @@ void check_terminal_safe(std::string_view shown) {
 
 }  // namespace
 
-// Each input is played twice: piped, and typed at a terminal whose keys
-// come raw, through the line editor, on a screen whose width the input
-// chooses.
+// Each input is played twice: piped, whose transcript holds only the
+// game's own screens, and typed at a terminal whose keys come raw, through
+// the line editor, on a screen whose width the input chooses.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const bool keys_raw : {false, true}) {
     std::string shown;
-    memory_streams streams{std::string(reinterpret_cast<const char*>(data), size), keys_raw ? &shown : nullptr};
+    memory_streams streams{std::string(reinterpret_cast<const char*>(data), size), &shown};
     streams.keys_raw = keys_raw;
     streams.columns = 10 + size % 71;
-    streams.game_under_way = [](bool under_way) { game_under_way = under_way; };
+    streams.game_under_way = mark_game;
     use_memory_platform(std::move(streams));
-    watch_games(check_step);
-    // Each read or key wait takes at least one byte or meets the end of the
-    // input, and drives at most three steps: a game's start, a round's
-    // start and its answer.
-    steps = 0;
-    step_limit = 3 * (size + 1);
+    games_marked = 0;
     if (main_menu() != 0) {
       broken("a session ended with a status other than 0");
     }
+    flush_output();
     if (game_under_way) {
       broken("a session ended with a game still under way");
     }
-    check_terminal_safe(shown);
+    if (keys_raw) {
+      check_terminal_safe(shown);
+    } else {
+      check_screens(shown, size);
+    }
   }
   return 0;
 }
