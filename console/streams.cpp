@@ -39,7 +39,9 @@ bool refill_input() {
   return got.count > 0;
 }
 
-void write_all(const char* bytes, std::size_t size) {
+// Every byte reaches the platform, however many attempts it takes, or the
+// program ends with the write error.
+void write_all_or_exit(const char* bytes, std::size_t size) {
   while (size > 0) {
     const io_attempt put = retry_until_done(stream::output, [&] { return platform_write_some(bytes, size); });
     if (put.status == io_status::failed || put.count == 0) {
@@ -60,7 +62,7 @@ void append_output(std::string_view bytes) {
     flush_output();
   }
   if (bytes.size() > s.output.size()) {
-    write_all(bytes.data(), bytes.size());
+    write_all_or_exit(bytes.data(), bytes.size());
     return;
   }
   std::memcpy(s.output.data() + s.output_used, bytes.data(), bytes.size());
@@ -118,6 +120,6 @@ void flush_output() {
   if (platform_keys_come_raw()) {
     s.flushed_column = output_column();
   }
-  write_all(s.output.data(), s.output_used);
+  write_all_or_exit(s.output.data(), s.output_used);
   s.output_used = 0;
 }

@@ -43,7 +43,7 @@ void pass_marks() {
     inside_answer = mark.begins;
     if (!mark.begins) {
       if (answer_dropped) {
-        write_plainly(mark.shown);
+        write_all_or_drop(mark.shown);
         answer_dropped = false;
       }
       remember_on_screen(mark.shown, false);
@@ -57,12 +57,12 @@ std::uint64_t next_mark() { return marks.empty() ? UINT64_MAX : marks.front().at
 
 void draw_screen_again() {
   if (!the_terminal.sequences.clear.empty()) {
-    write_plainly(the_terminal.sequences.clear);
+    write_all_or_drop(the_terminal.sequences.clear);
   } else {
     // A teletype cannot clear: the screen again, after a blank line.
-    write_plainly("\n");
+    write_all_or_drop("\n");
   }
-  write_plainly(the_terminal.screen_memory);
+  write_all_or_drop(the_terminal.screen_memory);
   the_terminal.redrawn = true;
 }
 

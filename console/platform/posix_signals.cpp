@@ -53,7 +53,7 @@ posix_terminal the_terminal;
 
 // ===== Giving the terminal back =====
 
-void write_plainly(std::string_view bytes) {
+void write_all_or_drop(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (put > 0) {
@@ -126,7 +126,7 @@ long milliseconds_since(const timespec& start) {
 
 // Writes what it can within a quarter of a second: output stopped with
 // Ctrl-S would hold a plain write for ever.
-void write_briefly(std::string_view bytes) {
+void write_within_250_ms(std::string_view bytes) {
   constexpr long patience_ms = 250;
   const int flags = fcntl(STDOUT_FILENO, F_GETFL);
   const bool made_non_blocking =
@@ -163,7 +163,7 @@ void give_terminal_back() {
   tcflow(STDOUT_FILENO, TCOOFF);
   tcflow(STDOUT_FILENO, TCOON);
   if (the_terminal.on_alternate_screen != 0) {
-    write_briefly(the_terminal.sequences.leave);
+    write_within_250_ms(the_terminal.sequences.leave);
   }
   if (the_terminal.in_game_mode != 0) {
     switch_terminal_mode(terminal_mode::normal);
@@ -281,7 +281,7 @@ bool redraw_if_needed(int stop_signal) {
       switch_terminal_mode(terminal_mode::game);
     }
     if (was_stopped && the_terminal.wants_alternate_screen) {
-      write_plainly(the_terminal.sequences.enter);
+      write_all_or_drop(the_terminal.sequences.enter);
       the_terminal.on_alternate_screen = 1;
     }
   });

@@ -78,9 +78,10 @@ void without_signals(change make_change) {
 // foreground. Safe in a signal handler; its writes wait a moment at most.
 void give_terminal_back();
 
-// Writes all of it to the output, for redrawing: no allocating, no errors
-// to report (the streams report their own).
-void write_plainly(std::string_view bytes);
+// Writes all of it to the output, waiting while it would block, and drops
+// the rest on an error: for redrawing, with no allocating and no errors to
+// report (the streams report their own).
+void write_all_or_drop(std::string_view bytes);
 
 // After Ctrl-Z and fg: the alternate screen, the game mode, and the screen
 // as it was; after a change of the window's size, the screen drawn anew.

@@ -136,7 +136,7 @@ void platform_start() {
   t.wants_alternate_screen = platform_input_is_terminal() && !t.sequences.enter.empty();
   if (t.wants_alternate_screen) {
     without_signals([] {
-      write_plainly(the_terminal.sequences.enter);
+      write_all_or_drop(the_terminal.sequences.enter);
       the_terminal.on_alternate_screen = 1;
     });
   }
