@@ -47,11 +47,14 @@ void run_quietly(std::vector<std::string> command) {
 }
 
 // Keys typed at the main menu, and what the screen shows from the menu on
-// up to the key prompt of quitting: each case ends by quitting.
+// up to the key prompt of quitting: each case ends by quitting. The
+// terminal's own keys (stty) come on top of readline's; one switched off
+// there leaves readline's.
 struct editing_case {
   const char* name;
   std::string keys;
   std::string shown;
+  const char* stty = nullptr;  // the terminal's settings, when not its defaults
 };
 
 void PrintTo(const editing_case& c, std::ostream* out) { *out << c.name; }
@@ -59,6 +62,9 @@ void PrintTo(const editing_case& c, std::ostream* out) { *out << c.name; }
 class editing : public in_terminal, public testing::WithParamInterface<editing_case> {};
 
 TEST_P(editing, mends_the_answer_on_the_screen) {
+  if (GetParam().stty != nullptr) {
+    restart({.stty = GetParam().stty});
+  }
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
   type_keys(game, GetParam().keys);
   const std::size_t from = game.screen.size() >= menu.size() ? game.screen.rfind(menu) + menu.size() : 0;
@@ -126,17 +132,26 @@ INSTANTIATE_TEST_SUITE_P(table, editing,
                                          editing_case{"a_c1_control",
                                                       "\xc2\x9b\x15"
                                                       "3\r",
-                                                      "M-BM-^[" + repeated(erased, 7) + "3\n"}),
+                                                      "M-BM-^[" + repeated(erased, 7) + "3\n"},
+                                         editing_case{"erase_moved_by_stty",
+                                                      "4\x18"
+                                                      "3\r",
+                                                      "4" + erased + "3\n", "erase ^X"},
+                                         editing_case{"erase_switched_off_leaves_backspace",
+                                                      "4\x7f"
+                                                      "3\r",
+                                                      "4" + erased + "3\n", "erase undef"},
+                                         // NUL, the value of a key switched off, stays a character.
+                                         editing_case{"word_erase_switched_off_leaves_ctrl_w",
+                                                      std::string("4\0\x17"
+                                                                  "3\r",
+                                                                  5),
+                                                      "4^@" + repeated(erased, 3) + "3\n", "werase undef"},
+                                         editing_case{"kill_switched_off_leaves_ctrl_u",
+                                                      "44\x15"
+                                                      "3\r",
+                                                      "44" + erased + erased + "3\n", "kill undef"}),
                          name_of_row{});
-
-TEST_F(in_terminal, the_erase_key_is_the_terminals_own) {
-  restart({.erase = '\b'});
-  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
-  type_keys(game, "4\b3\r");
-  ASSERT_NE(wait_for_text(game, menu + "4" + erased + "3" + quit_prompt), std::string::npos);
-  type_keys(game, "q");
-  expect_clean_exit();
-}
 
 TEST_F(in_terminal, a_line_holds_what_a_terminal_line_holds) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);

@@ -61,11 +61,13 @@ terminal_game start_in_terminal(const terminal_options& options) {
     dup2(game.slave, STDERR_FILENO);
     close(game.master);
     close(game.slave);
-    if (options.erase != '\0') {
-      termios mode{};
-      tcgetattr(STDIN_FILENO, &mode);
-      mode.c_cc[VERASE] = static_cast<cc_t>(options.erase);
-      tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    if (options.stty != nullptr) {
+      // As the player would set them, with stty on the game's terminal.
+      const std::string command = std::string("stty ") + options.stty;
+      // NOLINTNEXTLINE(cert-env33-c): the test's own settings, nothing from outside
+      if (std::system(command.c_str()) != 0) {
+        _exit(127);
+      }
     }
     if (options.errors != nullptr) {
       const int errors = open(options.errors, O_WRONLY | O_CREAT | O_TRUNC, 0600);

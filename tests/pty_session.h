@@ -21,7 +21,7 @@ struct terminal_game {
 struct terminal_options {
   const char* term = "xterm";         // TERM for the game, or nullptr for none
   bool non_blocking = false;          // left in O_NONBLOCK mode, as some programs leave it
-  char erase = '\0';                  // the terminal's erase key (stty erase), when not its default
+  const char* stty = nullptr;         // the terminal's own settings, as stty takes them ("werase undef")
   const char* errors = nullptr;       // a file for the game's standard error, instead of the terminal
   const char* output = nullptr;       // a file for its standard output, as tolvi | tee log has it
   const char* input = nullptr;        // a file for its standard input, as tolvi < script has it
