@@ -55,10 +55,17 @@ INSTANTIATE_TEST_SUITE_P(table, faulty_streams,
                                                        std::string("\x01\x02\x03\x09\x03\x02", 6)}),
                          name_of_row{});
 
-TEST(faulty_streams, a_long_line_read_in_pieces_keeps_the_buffer_small) {
-  const std::string script = "1\n1\n0." + std::string(std::size_t{4} << 20, '7') + "\n4\n3\n";
-  EXPECT_EQ(compare_with_whole_read(script, std::string(1, '\x01')), "");
-  EXPECT_EQ(compare_with_whole_read(script, every_other('\x03')), "");
+class long_line : public testing::TestWithParam<schedule_case> {};
+
+TEST_P(long_line, read_in_pieces_keeps_the_buffer_small) {
+  // Four times the bound on what the input buffer may hold.
+  const std::string script = "1\n1\n0." + std::string(std::size_t{1} << 20, '7') + "\n4\n3\n";
+  EXPECT_EQ(compare_with_whole_read(script, GetParam().schedule), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(table, long_line,
+                         testing::Values(schedule_case{"one_byte_at_a_time", std::string(1, '\x01')},
+                                         schedule_case{"would_block_before_each", every_other('\x03')}),
+                         name_of_row{});
 
 }  // namespace

@@ -55,6 +55,18 @@ inline const std::string menu =
 inline const std::string key_prompt = "Jatka painamalla mitä tahansa näppäintä . . . ";
 inline const std::string information_end = "Lisää inffoa löydät readmesta\n\n" + key_prompt;
 inline const std::string round_menu_end = "4.Lopetetaan.\n";
+// The editor's echo: a character erased, and the quitting key prompt after
+// an answer's line break.
+inline const std::string erased = "\b \b";
+inline const std::string quit_prompt = "\n" + key_prompt;
+
+inline std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
+}
 
 // Long enough for a wait that wrongly ended to have drawn its next screen.
 constexpr int settle_ms = 300;

@@ -10,6 +10,7 @@
 # bash, and in zsh where it is installed.
 set -euo pipefail
 binary=$1
+only_case=${2:-}  # one case of those below, or all of them
 socket="tolvi-job-control-test-$$"
 tmux_() { tmux -u -L "$socket" "$@"; }
 work=$(mktemp -d)
@@ -209,6 +210,10 @@ cases=(
   stopped_then_bg_then_fg
   stopped_then_bg_then_killed
 )
+if [ -n "$only_case" ]; then
+  [[ " ${cases[*]} " == *" $only_case "* ]] || { echo "no such case: $only_case" >&2; exit 2; }
+  cases=("$only_case")
+fi
 shells=(bash)
 command -v zsh >/dev/null && shells+=(zsh)
 played=0
