@@ -20,6 +20,7 @@
 #include "app/main_menu.h"
 #include "console/console.h"
 #include "console/platform/platform.h"
+#include "console/streams.h"
 #include "tests/memory_platform.h"
 #include "tests/test_seed.h"
 
@@ -349,6 +350,22 @@ TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {
   EXPECT_EQ(read_choice().value, 5);
   flush_output();
   EXPECT_EQ(output, "a\fb\nJatka painamalla mitä tahansa näppäintä . . . \n");
+}
+
+// The conversion goes through a small buffer of its own: a text longer
+// than it, with a letter split across its edge, comes out whole.
+TEST(texts_in_latin1, a_long_text_comes_out_whole) {
+  std::string output;
+  use_memory_platform("", &output);
+  std::string text = "x";
+  std::string expected = "x";
+  for (int i = 0; i < 300; ++i) {
+    text += i % 2 == 0 ? "ä" : "ö";
+    expected += i % 2 == 0 ? "\xe4" : "\xf6";
+  }
+  append_in_latin1(text);
+  flush_output();
+  EXPECT_EQ(output, expected);
 }
 
 }  // namespace
