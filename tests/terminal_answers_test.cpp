@@ -130,15 +130,22 @@ TEST_F(in_terminal, the_screen_is_drawn_again_with_the_answer_being_typed) {
   expect_clean_exit();
 }
 
+// Only the screen since the last clear, the information screen before it
+// not printed again.
 TEST_F(in_terminal, a_teletype_prints_its_screen_again_after_fg) {
   restart({.term = "dumb"});
-  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  const std::size_t information = open_information();
+  ASSERT_NE(information, std::string::npos);
+  type_keys(game, "x");
+  ASSERT_NE(wait_for_text(game, menu, information), std::string::npos);
   type_keys(game, "12");
-  const std::size_t typed = wait_for_text(game, menu + "12");
+  const std::size_t typed = wait_for_text(game, menu + "12", information);
   ASSERT_NE(typed, std::string::npos);
   kill(game.pid, SIGTSTP);
   ASSERT_NE(wait_for_text(game, "\n" + menu + "12", typed), std::string::npos)
       << testing::PrintToString(game.screen.substr(typed));
+  EXPECT_TRUE(stays_quiet(game, settle_ms));
+  EXPECT_EQ(game.screen.substr(typed), "\n" + menu + "12");
   EXPECT_EQ(game.screen.find('\x1b'), std::string::npos);
 }
 
