@@ -150,6 +150,34 @@ TEST_F(in_terminal, a_signal_with_output_stopped_still_leaves_the_alternate_scre
   EXPECT_TRUE(ends_with(game.screen, leave));
 }
 
+// A terminal that takes no more output (a paused pane, a stuck connection)
+// and a terminating signal: the game gives the terminal back as far as it
+// can in a moment, and ends by the signal rather than waiting for ever.
+TEST_F(in_terminal, a_signal_with_the_output_full_still_ends_the_game) {
+  ASSERT_NE(start_game(), std::string::npos);
+  // Passes, each a status screen with no key wait, unread: far more than
+  // the terminal holds, in fewer keys than its input holds.
+  std::string keys;
+  for (int i = 0; i < 1500; ++i) {
+    keys += "2\r";
+  }
+  type_keys(game, keys);
+  usleep(500000);
+  kill(game.pid, SIGTERM);
+  int status = -1;
+  for (int waited_ms = 0; waited_ms < 3000 && status == -1; waited_ms += 10) {
+    if (waitpid(game.pid, &status, WNOHANG) != game.pid) {
+      status = -1;
+      usleep(10000);
+    }
+  }
+  ASSERT_NE(status, -1) << "the game still runs three seconds after the signal";
+  game.pid = -1;
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
+}
+
 // Started under nohup, the game outlives its window: wherever it was, the
 // terminal's going is the end of its input, status 0 and not a word more.
 struct hangup_case {
