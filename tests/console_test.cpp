@@ -340,6 +340,19 @@ TEST(key_wait, holds_at_most_a_line_typed_ahead) {
   EXPECT_NE(output.find('\a'), std::string::npos);
 }
 
+// Keys that fill what is held to the last byte are all kept, with no bell:
+// sixteen bursts of a whole read (a key and 255 kept), then one of 16.
+TEST(key_wait, rings_only_for_keys_it_drops) {
+  std::string output;
+  use_memory_platform(std::string(16 * 256 + 16, '2'), &output, true);
+  for (int wait = 0; wait < 17; ++wait) {
+    wait_for_key();
+  }
+  EXPECT_EQ(keys_held_ahead(), typed_ahead_limit);
+  flush_output();
+  EXPECT_EQ(output.find('\a'), std::string::npos);
+}
+
 TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {
   std::string output;
   use_memory_platform("5\n", &output);
