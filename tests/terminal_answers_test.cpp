@@ -43,6 +43,18 @@ void run_quietly(std::vector<std::string> command) {
   waitpid(pid, nullptr, 0);
 }
 
+// Escape alone, with nothing behind it for a moment, is a key of its own
+// and does nothing; the answer typed after it is taken as it is.
+TEST_F(in_terminal, a_lone_escape_is_a_key_that_does_nothing) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, "\x1b");
+  ASSERT_TRUE(stays_quiet(game, 100));
+  type_keys(game, "3\r");
+  EXPECT_NE(wait_for_text(game, menu + "3" + quit_prompt), std::string::npos) << testing::PrintToString(game.screen);
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
 TEST_F(in_terminal, a_line_holds_what_a_terminal_line_holds) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
   // 4095 digits fill the line; one more is refused with the bell. Too long
