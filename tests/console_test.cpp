@@ -188,6 +188,11 @@ TEST(line_editor, mends_answers_with_the_terminals_keys) {
        "1\r",
        {1},
        "^G" + erased + erased + "1\n"},
+      // With no key of the terminal's own, Ctrl-A is readline's Home.
+      {"2\x01"
+       "1\r",
+       {12},
+       "2\b12\b\x1b[C\n"},
       {"3\x04", {3}, "3\n"},
       {"\x04", {}, ""},
       // The rest of a line is shown again at the read that takes it.
