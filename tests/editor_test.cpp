@@ -213,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "M-p5"},
         key_case{"a_stray_continuation_byte_is_c1_csi", "\x9b", "\x9b", "M-^["},
         key_case{"a_c1_control_as_utf8", "\xc2\x9d", "\xc2\x9d", "M-BM-^]"},
+        // Past the C1 controls, a lead of C2 is a letter like any other.
+        key_case{"a_character_with_the_lowest_lead", "°§", "°§", "°§"},
         key_case{"an_overlong_form", "\xc0\xaf", "\xc0\xaf", "M-@M-/"},
         key_case{"a_character_cut_short_by_the_end", "1\xe6\x97", "1\xe6\x97", "1M-fM-^W"},
         key_case{"letters_and_wide_characters_whole", "ä日" + left + "\x7f", "日", "ä日\b\b\b日\x1b[J\b\b"}),
