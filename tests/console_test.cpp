@@ -370,8 +370,8 @@ TEST(screens_on_a_pipe, clear_is_a_form_feed_and_a_wait_takes_nothing) {
   EXPECT_EQ(output, "a\fb\nJatka painamalla mitä tahansa näppäintä . . . \n");
 }
 
-// The conversion goes through a small buffer of its own: a text longer
-// than it, with a letter split across its edge, comes out whole.
+// The conversion goes through a buffer of 256 bytes of its own: a text
+// that converts to more (301 bytes) comes out whole.
 TEST(texts_in_latin1, a_long_text_comes_out_whole) {
   std::string output;
   use_memory_platform("", &output);

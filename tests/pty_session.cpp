@@ -161,6 +161,18 @@ int wait_for_end(terminal_game& game) {
   return -1;
 }
 
+int wait_for_end_unread(terminal_game& game, int ms) {
+  int status = 0;
+  for (int waited = 0; waited < ms; waited += 10) {
+    if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
+      game.pid = -1;
+      return status;
+    }
+    usleep(10000);
+  }
+  return -1;
+}
+
 void close_terminal(terminal_game& game) {
   if (game.pid > 0) {
     kill(game.pid, SIGKILL);

@@ -50,4 +50,9 @@ termios terminal_mode(const terminal_game& game);
 // Waits for the game to end; returns its wait status.
 int wait_for_end(terminal_game& game);
 
+// Waits up to ms for the game to end with nobody reading its screen, as a
+// terminal whose output is stopped or full; returns its wait status, or -1
+// if it is still running.
+int wait_for_end_unread(terminal_game& game, int ms);
+
 void close_terminal(terminal_game& game);

@@ -228,22 +228,6 @@ INSTANTIATE_TEST_SUITE_P(answers, flood, testing::Values("2\r", "3\r", "5\r"),
                            return std::string(1, row.param[0]) + "_and_enter";
                          });
 
-TEST_F(in_terminal, a_terminating_signal_ends_the_game_with_output_stopped) {
-  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
-  tcflow(game.slave, TCOOFF);
-  kill(game.pid, SIGTERM);
-  int status = 0;
-  bool ended = false;
-  for (int waited = 0; waited < 1000 && !ended; waited += 10) {
-    ended = waitpid(game.pid, &status, WNOHANG) == game.pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  tcflow(game.slave, TCOON);
-  ASSERT_TRUE(ended);
-  game.pid = -1;
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-}
-
 // Up brings back an earlier answer of this run, to be taken as it is or
 // mended.
 TEST_F(in_terminal, up_brings_back_an_earlier_answer) {

@@ -6,6 +6,7 @@
 // at start stay ignored.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -150,6 +151,16 @@ TEST_F(in_terminal, a_signal_with_output_stopped_still_leaves_the_alternate_scre
   EXPECT_TRUE(ends_with(game.screen, leave));
 }
 
+TEST_F(in_terminal, a_terminating_signal_ends_the_game_with_output_stopped) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  tcflow(game.slave, TCOOFF);
+  kill(game.pid, SIGTERM);
+  const int status = wait_for_end_unread(game, 1000);
+  tcflow(game.slave, TCOON);
+  ASSERT_NE(status, -1) << "the game still runs a second after the signal";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
 // A terminal that takes no more output (a paused pane, a stuck connection)
 // and a terminating signal: the game gives the terminal back as far as it
 // can in a moment, and ends by the signal rather than waiting for ever.
@@ -164,15 +175,8 @@ TEST_F(in_terminal, a_signal_with_the_output_full_still_ends_the_game) {
   type_keys(game, keys);
   usleep(500000);
   kill(game.pid, SIGTERM);
-  int status = -1;
-  for (int waited_ms = 0; waited_ms < 3000 && status == -1; waited_ms += 10) {
-    if (waitpid(game.pid, &status, WNOHANG) != game.pid) {
-      status = -1;
-      usleep(10000);
-    }
-  }
+  const int status = wait_for_end_unread(game, 3000);
   ASSERT_NE(status, -1) << "the game still runs three seconds after the signal";
-  game.pid = -1;
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(is_normal_mode(terminal_mode(game)));

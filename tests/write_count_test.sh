@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 # A script piped in whole costs one write for the menu and then one for each
-# 64 KiB of its transcript, not one per text: counts the game's write calls to standard output under
-# strace, for a long game and for one whose transcript is many buffers long.
+# 64 KiB of its transcript, not one per text: counts the game's write calls
+# to standard output under strace, for a long game and for one whose
+# transcript is many buffers long.
 set -euo pipefail
 binary=$1
 script=$2
