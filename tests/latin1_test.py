@@ -25,9 +25,12 @@ def make_locale(work, charset):
     return os.path.exists(os.path.join(path, "LC_CTYPE"))
 
 
+# The environment without any locale of its own, which each run adds to.
+WITHOUT_LOCALE = {key: value for key, value in os.environ.items() if not key.startswith("LC_") and key != "LANG"}
+
+
 def play(binary, script, **environment):
-    env = {key: value for key, value in os.environ.items() if not key.startswith("LC_") and key != "LANG"}
-    env.update(environment)
+    env = {**WITHOUT_LOCALE, **environment}
     return subprocess.run([binary], input=script, stdout=subprocess.PIPE, env=env, check=False).stdout
 
 
