@@ -3,9 +3,22 @@
 # Sourced by the tmux tests, which set tmux_ (tmux on their own socket),
 # pane and polls first.
 
+# A tool a test needs and the machine lacks: the test says which and is
+# skipped (ctest's code 77), so every machine runs the same set of tests.
+skip_without() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed" >&2
+      exit 77
+    fi
+  done
+}
+
 # A build chroot may have no /dev/pts, and then tmux has no terminal to
 # give the game: the test says so and is skipped (ctest's code 77).
 skip_without_a_terminal() {
+  skip_without tmux script
   if ! script -q -c true /dev/null </dev/null >/dev/null 2>&1; then
     echo "no pseudo-terminal can be made here: skipped" >&2
     exit 77

@@ -7,18 +7,58 @@
 # or killed. In each case the shell's terminal mode (stty -g) is the
 # shell's own whenever the game is not in the foreground, the alternate
 # screen is off, and a stopped or background game uses no CPU. Played in
-# bash, and in zsh where it is installed.
+# the shell named (bash, zsh, fish or dash); one case, or all of them.
 set -euo pipefail
 binary=$1
-only_case=${2:-}  # one case of those below, or all of them
+shell=$2
+only_case=${3:-}
 socket="tolvi-job-control-test-$$"
 tmux_() { tmux -u -L "$socket" "$@"; }
 work=$(mktemp -d)
-trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# The shells keep their history in a home of their own, which goes last.
+mkdir "$work/home"
+trap 'tmux_ kill-server 2>/dev/null || true; sleep 0.2; rm -rf "$work" 2>/dev/null || true' EXIT
 
 pane=shell
 polls=100
 source "$(dirname "$0")/tmux_helpers.sh"
+
+# What differs between the shells: how each is started with no start-up
+# files and the prompt "$ ", the word its jobs list says of a stopped job,
+# how it ends a job (a stopped one too, so TERM goes with CONT), and how it
+# names the last command's status.
+case $shell in
+  bash)
+    shell_command="bash --norc --noprofile -i"
+    stopped_word=Stopped
+    kill_the_job="kill %1"
+    last_status='$?'
+    ;;
+  zsh)
+    shell_command="zsh -f -i"
+    stopped_word=suspended
+    kill_the_job="kill %1"
+    last_status='$?'
+    ;;
+  fish)
+    # fish has no %job words of its own for kill: the job's group is asked of it.
+    shell_command="fish --no-config -i -C 'function fish_prompt; echo -n \"\\$ \"; end'"
+    stopped_word=stopped
+    kill_the_job="kill -TERM -- -(jobs -g %1); kill -CONT -- -(jobs -g %1)"
+    last_status='$status'
+    ;;
+  dash)
+    shell_command="dash -i"
+    stopped_word=Stopped
+    kill_the_job="kill %1; kill -CONT %1"
+    last_status='$?'
+    ;;
+  *)
+    echo "no such shell: $shell" >&2
+    exit 2
+    ;;
+esac
+skip_without "$shell"
 skip_without_a_terminal
 
 # Runs a command at the shell's prompt and waits until it has finished.
@@ -46,10 +86,26 @@ expect_shell_mode() {
   fi
 }
 
-# The game's process, from the shell's own list of its jobs.
+# The game's process: the shell's child running the binary, from the
+# process tree, whatever the shell says of its jobs.
+game_pid_now() {
+  local shell_pid
+  shell_pid=$(pane_value pane_pid)
+  pgrep -P "$shell_pid" -x "$(basename "$binary" | cut -c 1-15)" | head -n 1
+}
+
 game_pid() {
-  at_prompt "jobs -p >$work/pid"
-  head -n 1 "$work/pid"
+  local pid=""
+  for _ in $(seq "$polls"); do
+    pid=$(game_pid_now)
+    [ -n "$pid" ] && break
+    sleep 0.1
+  done
+  if [ -z "$pid" ]; then
+    echo "$case_name: no game among the shell's children" >&2
+    return 1
+  fi
+  echo "$pid"
 }
 
 # Ticks of CPU (user and system) the process has used: /proc's fields 14
@@ -72,12 +128,16 @@ expect_idle() {
 
 process_state_is() { [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 1)" = "$2" ]; }
 
-# The shell says so at its next prompt; the process is in state T.
+# The process is in state T, and the shell's list of jobs says so.
 expect_stopped() {
-  at_prompt ":"
-  screen_shows "Stopped"
-  eventually process_state_is "$1" T && return 0
-  echo "$case_name: the game is not stopped" >&2
+  if ! eventually process_state_is "$1" T; then
+    echo "$case_name: the game is not stopped" >&2
+    return 1
+  fi
+  at_prompt "jobs >$work/jobs"
+  grep -qF -- "$stopped_word" "$work/jobs" && return 0
+  echo "$case_name: the shell's jobs do not say $stopped_word:" >&2
+  cat "$work/jobs" >&2
   return 1
 }
 
@@ -93,12 +153,9 @@ expect_gone() {
 # meet the old one still going away.
 start_shell() {
   tmux_ kill-server 2>/dev/null || true
-  socket="tolvi-job-control-test-$$-$played-$1"
-  case $1 in
-    bash) command="bash --norc --noprofile -i" ;;
-    zsh) command="zsh -f -i" ;;
-  esac
-  tmux_ -f /dev/null new-session -d -s shell -x 80 -y 24 "env -i PATH=/usr/bin:/bin TERM=screen PS1='$ ' $command"
+  socket="tolvi-job-control-test-$$-$played"
+  tmux_ -f /dev/null new-session -d -s shell -x 80 -y 24 \
+    "env -i PATH=/usr/bin:/bin HOME=$work/home TERM=screen PS1='$ ' $shell_command"
   screen_shows '$'
   expect_pane alternate_on 0
 }
@@ -121,7 +178,7 @@ quit_from_the_menu() {
   screen_shows "Jatka painamalla"
   tmux_ send-keys -t shell x
   expect_pane alternate_on 0
-  at_prompt "echo status=\$? >$work/status"
+  at_prompt "echo status=$last_status >$work/status"
   [ "$(cat "$work/status")" = status=0 ] || {
     echo "$case_name: the game ended with $(cat "$work/status")" >&2
     return 1
@@ -155,7 +212,7 @@ started_in_the_background_with_tostop_then_killed() {
   local with_tostop
   with_tostop=$(shell_mode)
   start_in_the_background "$with_tostop"
-  at_prompt "kill %1"
+  at_prompt "$kill_the_job"
   expect_gone "$pid"
   expect_pane alternate_on 0
   expect_shell_mode "$with_tostop"
@@ -164,7 +221,7 @@ started_in_the_background_with_tostop_then_killed() {
 
 started_in_the_background_then_killed() {
   start_in_the_background "$shell_mode_at_start"
-  at_prompt "kill %1"
+  at_prompt "$kill_the_job"
   expect_gone "$pid"
   expect_pane alternate_on 0
   expect_shell_mode "$shell_mode_at_start"
@@ -175,10 +232,10 @@ stopped_then_in_the_background() {
   tmux_ send-keys -t shell "$binary" Enter
   screen_shows "Mitä hauat?"
   expect_pane alternate_on 1
-  tmux_ send-keys -t shell C-z
-  screen_shows "Stopped"
-  expect_pane alternate_on 0
   pid=$(game_pid)
+  tmux_ send-keys -t shell C-z
+  expect_stopped "$pid"
+  expect_pane alternate_on 0
   at_prompt bg
   sleep 0.3
   expect_pane alternate_on 0
@@ -197,7 +254,7 @@ stopped_then_bg_then_fg() {
 
 stopped_then_bg_then_killed() {
   stopped_then_in_the_background
-  at_prompt "kill %1"
+  at_prompt "$kill_the_job"
   expect_gone "$pid"
   expect_pane alternate_on 0
   expect_shell_mode "$shell_mode_at_start"
@@ -214,18 +271,13 @@ if [ -n "$only_case" ]; then
   [[ " ${cases[*]} " == *" $only_case "* ]] || { echo "no such case: $only_case" >&2; exit 2; }
   cases=("$only_case")
 fi
-shells=(bash)
-command -v zsh >/dev/null && shells+=(zsh)
 played=0
-for shell in "${shells[@]}"; do
-  for case_name in "${cases[@]}"; do
-    case_name="$shell: $case_name"
-    start_shell "$shell"
-    shell_mode_at_start=$(shell_mode)
-    "${case_name#*: }"
-    played=$((played + 1))
-    echo "$case_name: passed"
-  done
+for case_name in "${cases[@]}"; do
+  case_name="$shell: $case_name"
+  start_shell
+  shell_mode_at_start=$(shell_mode)
+  "${case_name#*: }"
+  played=$((played + 1))
+  echo "$case_name: passed"
 done
-command -v zsh >/dev/null || echo "zsh is not installed: the cases were played in bash only"
-echo "$played job-control cases passed"
+echo "$played job-control cases passed in $shell"

@@ -11,8 +11,12 @@ script=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+if ! command -v strace >/dev/null; then
+  echo "skipped: strace is not installed" >&2
+  exit 77
+fi
 if ! strace -o /dev/null true 2>/dev/null; then
-  echo "strace cannot trace here; skipped"
+  echo "skipped: strace cannot trace here" >&2
   exit 77
 fi
 cp "$script" "$work/long_game"
