@@ -289,8 +289,12 @@ std::pair<std::string, std::string> exact_decimal(long double value) {
 }
 
 TEST(read_amount, long_tokens_round_as_strtod_rounds_them) {
-  if constexpr (LDBL_MANT_DIG < 54) {
-    GTEST_SKIP() << "the halfway points between doubles need a long double wider than double";
+  // The halfway points between any two doubles, the largest and the
+  // subnormal ones too: more digits than double's, and more range at both
+  // ends (IBM's double-double has the digits but only double's range).
+  if constexpr (LDBL_MANT_DIG < DBL_MANT_DIG + 1 || LDBL_MAX_EXP <= DBL_MAX_EXP ||
+                LDBL_MIN_EXP - LDBL_MANT_DIG >= DBL_MIN_EXP - DBL_MANT_DIG) {
+    GTEST_SKIP() << "the halfway points between doubles need a long double wider than double, in digits and range";
   }
   std::mt19937_64 random(test_seed(1220));
   const std::string zeros(20000, '0');

@@ -6,6 +6,7 @@
 // and so must every target. Each draw is a statement of its own, so that
 // the order of the draws is not the compiler's order of evaluating
 // arguments (right to left on x86, left to right elsewhere).
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -26,14 +27,65 @@ std::mt19937_64 draw(test_seed(20261220));
 std::uint64_t pick(std::uint64_t below) { return draw() % below; }
 
 // The sample's own arithmetic must not depend on the target either: where
-// doubles are evaluated in x87's registers, a quotient or a sum is rounded
-// twice. strtod and fma round once, everywhere.
+// doubles are evaluated in x87's or the 68881's registers, a quotient or a
+// sum is rounded twice, and an emulator's fma may be wrong. strtod rounds
+// once, everywhere, and an integer's conversion to double does too.
 double decimal(long long digits, int exponent) {
   const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
   return std::strtod(text.c_str(), nullptr);
 }
 
-double sum(double a, double b) { return std::fma(1.0, a, b); }
+// 10 + x for any finite x, rounded once: in decimal, where it is exact,
+// then by strtod. Past 2^60 either way 10 is less than half a unit in the
+// last place of x, and below 2^-51 x is less than half of 10's.
+double ten_plus(double x) {
+  const double magnitude = std::fabs(x);
+  if (magnitude >= 0x1p60) {
+    return x;
+  }
+  if (magnitude < 0x1p-51) {
+    return 10;
+  }
+  if (x == -10) {
+    return 0.0;  // an exact zero sum is +0
+  }
+  // x has no binary digit below 2^-103, so no decimal one past the 103rd.
+  constexpr int places = 105;
+  std::array<char, 160> text{};
+  (void)std::snprintf(text.data(), text.size(), "%.*f", places, magnitude);
+  const std::string exact(text.data());
+  const std::size_t point = exact.find('.');
+  const unsigned long long whole = std::stoull(exact.substr(0, point));
+  std::string fraction = exact.substr(point + 1);
+  std::string sum;
+  if (x > 0) {
+    sum = std::to_string(whole + 10) + "." + fraction;
+  } else if (whole >= 10) {
+    sum = "-" + std::to_string(whole - 10) + "." + fraction;
+  } else if (fraction.find_first_not_of('0') == std::string::npos) {
+    sum = std::to_string(10 - whole);
+  } else {
+    // 10 - whole.fraction = (9 - whole) + (1 - 0.fraction), digit by digit.
+    for (char& digit : fraction) {
+      digit = static_cast<char>('9' - (digit - '0'));
+    }
+    std::size_t at = fraction.size();
+    while (fraction[--at] == '9') {
+      fraction[at] = '0';
+    }
+    ++fraction[at];
+    sum = std::to_string(9 - whole) + "." + fraction;
+  }
+  return std::strtod(sum.c_str(), nullptr);
+}
+
+// n times the double nearest 0.1, rounded once: 0.1 is 7205759403792794
+// times 2^-56, so the product is a whole number below 2^63.
+double times_a_tenth(std::uint64_t n) {
+  constexpr std::int64_t tenth_significand = 7205759403792794;
+  const auto product = static_cast<std::int64_t>(n) * tenth_significand;
+  return std::ldexp(static_cast<double>(product), -56);
+}
 
 // Doubles of the kinds that make extended and double arithmetic part
 // company: tenths, halves and odd ulps, the tiny and the huge. Kind 5 is
@@ -75,7 +127,7 @@ double amount_of_kind(std::uint64_t kind) {
     case 8:
       return pick(2) != 0 ? 0.0 : -0.0;
     default:
-      return std::fma(static_cast<double>(pick(1000)), 0.1, 0.0);  // 0.30000000000000004 and the like
+      return times_a_tenth(pick(1000));  // 0.30000000000000004 and the like
   }
 }
 
@@ -97,7 +149,7 @@ game_state random_record() {
   game.round = counter();
   game.score = adversarial_amount();
   game.endurance = adversarial_amount();
-  game.max_endurance = pick(2) != 0 ? sum(10, adversarial_amount()) : adversarial_amount();
+  game.max_endurance = pick(2) != 0 ? ten_plus(adversarial_amount()) : adversarial_amount();
   game.water_thrown = adversarial_amount();
   game.penalty_hundreds = counter();
   game.penalty_fifties = counter();

@@ -4,7 +4,9 @@
 // proportion to the input.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "tests/case_names.h"
 #include "tests/session_runner.h"
@@ -30,17 +32,28 @@ std::string every_byte(int times) {
 
 constexpr std::size_t megabyte = std::size_t{1024} * 1024;
 
+// The parts one after another: GCC 12 at -O2 sees a false overflow in a
+// chain of + on temporaries of a megabyte.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text.append(part);
+  }
+  return text;
+}
+
 std::vector<hostile_case> hostile_inputs() {
   return {
       {"binary_bytes_and_nul", every_byte(16)},
       {"nul_bytes_in_a_game", std::string("1\n\0\n2\n\0", 7)},
-      {"a_megabyte_line_at_the_menu", std::string(megabyte, 'x') + "\n3\n"},
-      {"a_megabyte_line_at_the_amount", "1\n1\n" + std::string(megabyte, 'k') + "\n4\n3\n"},
-      {"long_digits_as_a_choice", std::string(megabyte, '7') + "\n3\n"},
-      {"long_digits_as_an_amount", "1\n1\n" + std::string(megabyte, '9') + "\n3\n"},
-      {"long_fraction_as_an_amount", "1\n1\n0." + std::string(megabyte, '3') + "\n4\n3\n"},
-      {"long_exponent", "1\n1\n1e" + std::string(100000, '9') + "\n1\n1\n1e-" + std::string(100000, '9') + "\n4\n3\n"},
-      {"only_white_space", std::string(megabyte, ' ') + std::string(1000, '\n') + "\t\r\v\f"},
+      {"a_megabyte_line_at_the_menu", joined({std::string(megabyte, 'x'), "\n3\n"})},
+      {"a_megabyte_line_at_the_amount", joined({"1\n1\n", std::string(megabyte, 'k'), "\n4\n3\n"})},
+      {"long_digits_as_a_choice", joined({std::string(megabyte, '7'), "\n3\n"})},
+      {"long_digits_as_an_amount", joined({"1\n1\n", std::string(megabyte, '9'), "\n3\n"})},
+      {"long_fraction_as_an_amount", joined({"1\n1\n0.", std::string(megabyte, '3'), "\n4\n3\n"})},
+      {"long_exponent",
+       joined({"1\n1\n1e", std::string(100000, '9'), "\n1\n1\n1e-", std::string(100000, '9'), "\n4\n3\n"})},
+      {"only_white_space", joined({std::string(megabyte, ' '), std::string(1000, '\n'), "\t\r\v\f"})},
       {"no_final_line_break", "1\n2\n4\n3"},
       {"crlf_line_ends", "1\r\n1\r\n2\r\n2\r\n4\r\n3\r\n"},
       {"choice_just_past_int", "2147483648\n1\n-2147483649\n4\n3\n"},
