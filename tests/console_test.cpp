@@ -20,6 +20,7 @@
 #include "app/main_menu.h"
 #include "console/console.h"
 #include "console/platform/platform.h"
+#include "console/platform/web_keys.h"
 #include "console/streams.h"
 #include "tests/memory_platform.h"
 #include "tests/test_seed.h"
@@ -224,8 +225,7 @@ TEST(line_editor, takes_a_pages_keys_where_nothing_ends_the_input) {
       "\x04",
       &output};
   streams.keys_raw = true;
-  streams.keys.word_erase = '\b';
-  streams.keys.input_can_end = false;
+  streams.keys = page_editing_keys();
   use_memory_platform(std::move(streams));
   EXPECT_EQ(read_choice().value, 4);
   EXPECT_EQ(read_choice().outcome, read_outcome::end_of_input);

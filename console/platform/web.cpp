@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "console/platform/platform.h"
+#include "console/platform/web_keys.h"
 
 namespace {
 
@@ -151,15 +152,7 @@ void platform_end_key_wait() {}
 // The page hands over its keys as typed, for the line editor.
 bool platform_keys_come_raw() { return platform_input_is_terminal() && platform_output_is_terminal(); }
 
-// A browser's own keys: Ctrl-Backspace (which xterm.js sends as Ctrl-H)
-// erases a word, as in any text field, since the browser keeps Ctrl-W; and
-// nothing ends the input, since Ctrl-D bookmarks the page.
-editing_keys platform_editing_keys() {
-  editing_keys keys{};
-  keys.word_erase = '\b';
-  keys.input_can_end = false;
-  return keys;
-}
+editing_keys platform_editing_keys() { return page_editing_keys(); }
 
 // xterm.js speaks as xterm does.
 screen_shape platform_screen_shape() {
