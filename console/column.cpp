@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/platform/platform.h"
 #include "console/shared/keys.h"
 #include "console/streams.h"
 
 namespace {
 
 // The screen column after bytes are written from column on: back to 0
-// after a line end or a clear, along by a character (by the editor's own
-// rule of widths), a tab stop or back by a backspace. Only for terminals,
+// after a line end or a clear, along by a character (by the screen's
+// widths), a tab stop or back by a backspace. Only for terminals,
 // whose keys the console edits itself.
 std::size_t column_after(std::size_t column, std::string_view bytes) {
   static const key_bindings bindings = default_bindings();
   const bool single_byte = streams().texts_in_latin1;
+  const character_columns columns_of = platform_screen_shape().columns_of;
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 1;
@@ -33,7 +35,7 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
     } else if (byte >= 0x80) {
       const decoded_key key = decode_key(bytes, bindings, single_byte);
       length = std::max<std::size_t>(1, key.length);
-      column += typed_width(bytes.substr(0, length), key.name, single_byte, column);
+      column += typed_width(bytes.substr(0, length), key.name, single_byte, columns_of);
     } else if (byte >= 0x20 && byte != 0x7f) {
       ++column;
     }

@@ -23,36 +23,93 @@ bool can_move(const line_editor& editor) {
 
 bool before(screen_place a, screen_place b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
 
-// Where the character that starts at place ends: along the row, or on the
-// next row where a screen's width is known and the character does not fit
-// (a wide character at the last column leaves it empty, as terminals do).
-// A Tab goes no further than the last column.
+bool is_tab(const typed_character& c) { return c.text() == "\t"; }
+
+// The columns c takes where it starts at column. A Tab is the blanks to
+// the next stop, as far as the last column and no further, where a
+// terminal's own Tab stops.
+std::size_t width_at(const line_editor& editor, const typed_character& c, std::size_t column) {
+  if (is_tab(c)) {
+    const std::size_t stop = next_tab_stop(column);
+    const std::size_t columns = editor.shape.columns;
+    return (columns != 0 ? std::max(column, std::min(stop, columns - 1)) : stop) - column;
+  }
+  return typed_width(c.text(), c.name, editor.single_byte, editor.shape.columns_of);
+}
+
+// A character of no width of its own (a combining mark): it joins the one
+// before it, and the two move, erase and are deleted as one.
+bool joins_the_one_before(const line_editor& editor, const typed_character& c) {
+  return c.name == key_name::character && !is_tab(c) && width_at(editor, c, 0) == 0;
+}
+
+// A wide character that does not fit in the room left on its row: the
+// terminal leaves that room empty and shows it on the next row.
+bool goes_to_the_next_row(const line_editor& editor, screen_place place, const typed_character& c) {
+  return editor.shape.columns != 0 && c.name == key_name::character && !is_tab(c) &&
+         width_at(editor, c, place.column) > editor.shape.columns - place.column;
+}
+
+// Where the next character starts after c, which starts at place: along
+// the row, and where a screen's width is known, on to the next rows (caret
+// forms wrap as their letters do). A wide character in a window narrower
+// than it has a row of its own.
 screen_place place_after(const line_editor& editor, screen_place place, const typed_character& c) {
-  const std::size_t width = typed_width(c.text(), c.name, editor.single_byte, place.column);
+  const std::size_t width = width_at(editor, c, place.column);
   const std::size_t columns = editor.shape.columns;
   if (columns == 0) {
     return {place.row, place.column + width};
   }
-  if (c.text() == "\t") {
-    return {place.row, std::min(place.column + width, columns - 1)};
+  if (goes_to_the_next_row(editor, place, c)) {
+    const std::size_t row = place.row + (place.column > 0 ? 1 : 0);
+    return width >= columns ? screen_place{row + 1, 0} : screen_place{row, width};
   }
-  if (place.column + width > columns && width <= columns) {
-    return {place.row + 1, width};
-  }
-  if (place.column + width == columns) {
-    return {place.row + 1, 0};
-  }
-  return {place.row, place.column + width};
+  const std::size_t end = place.column + width;
+  return {place.row + end / columns, end % columns};
 }
 
-// Shows a character at place: a wide one that does not fit in the row's
-// last column goes to the next row, and the column it leaves is blanked.
+// Shows a character at place: blanks for a Tab; blanks to the row's end
+// before a wide one that goes to the next row.
 void show_character(const line_editor& editor, screen_place place, const typed_character& c, std::string& shown) {
-  const screen_place after = place_after(editor, place, c);
-  if (after.row > place.row && after.column > 0) {
+  if (is_tab(c)) {
+    shown.append(width_at(editor, c, place.column), ' ');
+    return;
+  }
+  if (goes_to_the_next_row(editor, place, c) && place.column > 0) {
     shown.append(editor.shape.columns - place.column, ' ');
   }
   append_shown(shown, c.text(), c.name);
+}
+
+// A mark joins a letter of the answer before it. With none (at the start,
+// after a Tab or a key in caret form) it would join whatever the screen
+// has there, the prompt's last letter or a blank: it is refused, as a line
+// too long is.
+bool has_a_letter_to_join(const line_editor& editor, const typed_character& c) {
+  if (!joins_the_one_before(editor, c)) {
+    return true;
+  }
+  std::size_t base = editor.cursor;
+  while (base > 0 && joins_the_one_before(editor, editor.line[base - 1])) {
+    --base;
+  }
+  return base > 0 && editor.line[base - 1].name == key_name::character && !is_tab(editor.line[base - 1]);
+}
+
+// The first character of the one that index is part of, and the first
+// after it.
+std::size_t cluster_start(const line_editor& editor, std::size_t index) {
+  while (index > 0 && index < editor.line.size() && joins_the_one_before(editor, editor.line[index])) {
+    --index;
+  }
+  return index;
+}
+
+std::size_t cluster_end(const line_editor& editor, std::size_t index) {
+  while (index < editor.line.size() && joins_the_one_before(editor, editor.line[index])) {
+    ++index;
+  }
+  return index;
 }
 
 screen_place place_of(const line_editor& editor, std::size_t characters) {
@@ -94,13 +151,22 @@ void move_cursor(line_editor& editor, screen_place to, std::string& shown) {
 // Writes the line from character first on, erases what was shown past its
 // new end, and puts the cursor back where it belongs.
 void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
+  // A mark is drawn again with the character it joins, never on its own.
+  first = cluster_start(editor, first);
   screen_place place = place_of(editor, first);
   move_cursor(editor, place, shown);
+  // The terminal holds the cursor at the last column when the last
+  // character that took room filled its row.
+  bool filled_a_row = false;
   for (std::size_t i = first; i < editor.line.size(); ++i) {
     show_character(editor, place, editor.line[i], shown);
-    place = place_after(editor, place, editor.line[i]);
+    const screen_place next = place_after(editor, place, editor.line[i]);
+    if (next.row != place.row || next.column != place.column) {
+      filled_a_row = next.column == 0;
+    }
+    place = next;
   }
-  editor.pending_wrap = place.column == 0 && place.row > 0 && editor.line.size() > first;
+  editor.pending_wrap = filled_a_row;
   editor.shown_cursor = place;
   if (before(place, editor.shown_end)) {
     settle_wrap(editor, shown);
@@ -113,7 +179,8 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
 // ===== Changing the line =====
 
 // Takes the last character off the line and off the screen, where the
-// cursor cannot move: back over it and, unless it is a Tab, blanked.
+// cursor cannot move: back over it and blanked (a Tab's blanks are blank
+// already).
 void erase_last_plainly(line_editor& editor, std::string& shown) {
   const typed_character c = editor.line.back();
   const screen_place start = place_of(editor, editor.line.size() - 1);
@@ -121,7 +188,7 @@ void erase_last_plainly(line_editor& editor, std::string& shown) {
   editor.line.pop_back();
   editor.bytes -= c.length;
   for (std::size_t i = 0; i < width; ++i) {
-    shown.append(c.text() == "\t" ? "\b" : "\b \b");
+    shown.append(is_tab(c) ? "\b" : "\b \b");
   }
   editor.cursor = editor.line.size();
   editor.shown_end = start;
@@ -162,7 +229,7 @@ void remove(line_editor& editor, std::size_t first, std::size_t last, std::strin
 }
 
 void insert(line_editor& editor, const typed_character& c, std::string& shown) {
-  if (editor.bytes + c.length > longest_line) {
+  if (editor.bytes + c.length > longest_line || !has_a_letter_to_join(editor, c)) {
     shown.push_back(bell);
     return;
   }
@@ -170,12 +237,15 @@ void insert(line_editor& editor, const typed_character& c, std::string& shown) {
   editor.line.insert(editor.line.begin() + static_cast<std::ptrdiff_t>(at), c);
   editor.bytes += c.length;
   ++editor.cursor;
-  if (at + 1 == editor.line.size() && editor.shown_cursor.row == editor.shown_end.row &&
-      editor.shown_cursor.column == editor.shown_end.column) {
-    // At the end: the character and nothing more.
+  // At the end: the character and nothing more; but a mark is drawn with
+  // its letter, as the cursor may have gone on past a full row.
+  if (at + 1 == editor.line.size() && !joins_the_one_before(editor, c) &&
+      editor.shown_cursor.row == editor.shown_end.row && editor.shown_cursor.column == editor.shown_end.column) {
     show_character(editor, editor.shown_end, c, shown);
     const screen_place place = place_after(editor, editor.shown_end, c);
-    editor.pending_wrap = place.column == 0 && place.row > 0;
+    if (place.row != editor.shown_end.row || place.column != editor.shown_end.column) {
+      editor.pending_wrap = place.column == 0;
+    }
     editor.shown_end = place;
     editor.shown_cursor = place;
     return;
@@ -339,11 +409,12 @@ edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, 
       remember(editor);
       return edit_outcome::line_handed_over;
     case key_name::erase_back:
-      remove(editor, editor.cursor - std::min<std::size_t>(editor.cursor, 1), editor.cursor, shown);
+      remove(editor, cluster_start(editor, editor.cursor - std::min<std::size_t>(editor.cursor, 1)), editor.cursor,
+             shown);
       break;
     case key_name::erase_forward:
       if (can_move(editor)) {
-        remove(editor, editor.cursor, std::min(editor.line.size(), editor.cursor + 1), shown);
+        remove(editor, editor.cursor, cluster_end(editor, std::min(editor.line.size(), editor.cursor + 1)), shown);
       }
       break;
     case key_name::kill_back:
@@ -355,19 +426,19 @@ edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, 
       }
       break;
     case key_name::erase_word_back:
-      remove(editor, word_start_before(editor), editor.cursor, shown);
+      remove(editor, cluster_start(editor, word_start_before(editor)), editor.cursor, shown);
       break;
     case key_name::left:
-      move_to(editor, editor.cursor - std::min<std::size_t>(editor.cursor, 1), shown);
+      move_to(editor, cluster_start(editor, editor.cursor - std::min<std::size_t>(editor.cursor, 1)), shown);
       break;
     case key_name::right:
-      move_to(editor, std::min(editor.line.size(), editor.cursor + 1), shown);
+      move_to(editor, cluster_end(editor, std::min(editor.line.size(), editor.cursor + 1)), shown);
       break;
     case key_name::word_left:
-      move_to(editor, word_start_before(editor), shown);
+      move_to(editor, cluster_start(editor, word_start_before(editor)), shown);
       break;
     case key_name::word_right:
-      move_to(editor, word_end_after(editor), shown);
+      move_to(editor, cluster_end(editor, word_end_after(editor)), shown);
       break;
     case key_name::home:
       move_to(editor, 0, shown);
@@ -401,8 +472,10 @@ std::string line_text(const line_editor& editor) {
 
 std::string line_shown(const line_editor& editor) {
   std::string shown;
+  screen_place place{0, editor.start_column};
   for (const typed_character& c : editor.line) {
-    append_shown(shown, c.text(), c.name);
+    show_character(editor, place, c, shown);
+    place = place_after(editor, place, c);
   }
   return shown;
 }

@@ -183,7 +183,7 @@ TEST(line_editor, mends_answers_with_the_terminals_keys) {
       {"\t\x7f"
        "2\r",
        {2},
-       "\t\b\b\b\b\b\b\b\b2\n"},
+       "        \b\b\b\b\b\b\b\b2\n"},
       {"\x1b[A\x1bOP\x1b[15~\x1bx8\r", {8}, "8\n"},
       {"\x07\x7f"
        "1\r",

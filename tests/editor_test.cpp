@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 // The line editor key by key, with no terminal: what each key makes of the
-// line, what it says to show, and, through a small emulator of a terminal
-// that speaks as xterm does, that the screen then shows exactly the prompt
-// and the answer, with the cursor in its place, however the answer wraps.
+// line, what it says to show, and, through a small terminal of the test's
+// own that draws as xterm does with the C library's widths, that the
+// screen then shows exactly the prompt and the answer, with the cursor in
+// its place, however the answer wraps.
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <wchar.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cwchar>
 #include <random>
 #include <string>
 #include <string_view>
@@ -32,13 +38,36 @@ edit_outcome type(line_editor& editor, std::string_view keys, std::string& shown
   return outcome;
 }
 
-// ===== A terminal, as far as the editor uses one =====
+// ===== A terminal of its own =====
 
-// An xterm-like screen of columns cells a row, which holds the cursor at
-// the last column after a character fills it, until the next one.
+// The columns the C library gives a character under C.UTF-8, as a
+// terminal's programs count them.
+int c_library_width(char32_t point) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  const locale_t before = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(point));
+  (void)uselocale(before);
+  return width;
+}
+
+// The same for the editor: one column for what the C library calls
+// unprintable, as the POSIX back-end counts it.
+std::size_t c_library_columns(char32_t point) {
+  const int width = c_library_width(point);
+  return width < 0 ? 1 : static_cast<std::size_t>(width);
+}
+
+// A screen drawn as xterm draws it, knowing nothing of the editor's rules:
+// characters decoded and measured by the C library; a Tab moves to the
+// next stop of 8 (or the last column) and writes nothing; a character of
+// no width joins the cell before it; a wide character that does not fit
+// goes to the next row, and one wider than the window fills a row of its
+// own; after the last column the cursor waits there until the next
+// character. Any other control byte, or a byte of no character, reaching
+// it is a fault: nothing typed may act on the terminal.
 struct terminal {
   std::size_t columns;
-  std::vector<std::vector<std::string>> rows{{}};
+  std::vector<std::vector<std::string>> rows{{}};  // a cell: its character and marks; "" for a wide one's right half
   std::size_t row = 0;
   std::size_t column = 0;
   bool pending_wrap = false;
@@ -59,22 +88,31 @@ struct terminal {
   }
 
   void put(std::string_view character, std::size_t width) {
-    if (pending_wrap || column + width > columns) {
+    if (width == 0) {
+      // The cell before the cursor, or under it while it waits at the
+      // last column; the left half of a wide character.
+      if (pending_wrap || column > 0) {
+        std::size_t before = pending_wrap ? column : column - 1;
+        before -= before > 0 && cell(row, before).empty() ? 1U : 0U;
+        cell(row, before) += character;
+      }
+      return;
+    }
+    if (pending_wrap || (column + width > columns && column > 0)) {
       line_feed();
     }
     cell(row, column) = std::string(character);
-    if (width == 2) {
+    if (width == 2 && column + 1 < columns) {
       cell(row, column + 1) = "";
     }
     column += width;
-    if (column == columns) {
+    if (column >= columns) {
       column = columns - 1;
       pending_wrap = true;
     }
   }
 
   void write(std::string_view bytes) {
-    static const key_bindings bindings = default_bindings();
     while (!bytes.empty()) {
       if (bytes.starts_with("\x1b[A")) {
         pending_wrap = false;
@@ -98,13 +136,24 @@ struct terminal {
         pending_wrap = false;
         column -= column > 0 ? 1 : 0;
         bytes.remove_prefix(1);
+      } else if (bytes[0] == '\t') {
+        pending_wrap = false;
+        column = std::min(columns - 1, (column / 8 + 1) * 8);
+        bytes.remove_prefix(1);
       } else if (bytes[0] == '\a') {
         bytes.remove_prefix(1);
       } else {
-        const decoded_key key = decode_key(bytes, bindings, false);
-        ASSERT_EQ(key.name, key_name::character) << testing::PrintToString(std::string(bytes.substr(0, 8)));
-        put(bytes.substr(0, key.length), typed_width(bytes.substr(0, key.length), key.name, false, column));
-        bytes.remove_prefix(key.length);
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+        const locale_t before = uselocale(utf8);
+        std::mbstate_t state{};
+        wchar_t point = 0;
+        const std::size_t length = std::mbrtowc(&point, bytes.data(), bytes.size(), &state);
+        (void)uselocale(before);
+        ASSERT_TRUE(length > 0 && length <= 4) << "not a character: " << testing::PrintToString(std::string(bytes));
+        const int width = c_library_width(static_cast<char32_t>(point));
+        ASSERT_GE(width, 0) << "a control reached the terminal: " << testing::PrintToString(std::string(bytes));
+        put(bytes.substr(0, length), static_cast<std::size_t>(width));
+        bytes.remove_prefix(length);
       }
     }
   }
@@ -188,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "11 22\b\b\b\b\b\x1b[C\x1b[Cx 22\b\b\b"},
         key_case{"ctrl_left_and_alt_left_back_a_word", "11 22 33\x1b[1;5D\x1b[1;3D" + std::string("x"), "11 x22 33",
                  "11 22 33\b\b\b\b\bx22 33\b\b\b\b\b"},
-        key_case{"a_tab_is_a_blank_to_ctrl_w", "11\t22\x17", "11\t", "11\t22\b \b\b \b"},
+        key_case{"a_tab_is_a_blank_to_ctrl_w", "11\t22\x17", "11\t", "11      22\b \b\b \b"},
         key_case{"shift_home_is_home", "12\x1b[1;2H" + std::string("3"), "312", "12\b\b312\b\b"},
         key_case{"left_at_the_start_and_delete_at_the_end_do_nothing", left + "5" + del, "5", "5"},
         key_case{"ctrl_v_takes_a_control_key_in", "\x16\x01\x16\x7f", "\x01\x7f", "^A^?"},
@@ -292,7 +341,7 @@ TEST(line_editor_keys, a_teletype_edits_at_the_end_only) {
   begin_line(editor, 0, teletype, false);
   type(editor, "12" + left + "3\t\x7f\x7f" + home + "\x0b" + del, shown);
   EXPECT_EQ(line_text(editor), "12");
-  EXPECT_EQ(shown, "123\t\b\b\b\b\b\b \b");
+  EXPECT_EQ(shown, "123     \b\b\b\b\b\b \b");
 }
 
 // ===== The screen shows the prompt and the answer, wrapped or not =====
@@ -306,8 +355,27 @@ struct wrap_case {
 
 void PrintTo(const wrap_case& c, std::ostream* out) { *out << c.name; }
 
-// The screen of a prompt and an answer written out plainly, and where the
-// cursor belongs.
+// The screen of a prompt and an answer written out plainly, each character
+// once at the end, and where the cursor belongs: a control in caret
+// notation, bytes of no character as cat -v shows them, a Tab as the
+// blanks to the next stop.
+void write_plainly(terminal& plain, const typed_character& c) {
+  const auto caret = [](unsigned char byte) { return std::string{'^', static_cast<char>(byte ^ 0x40U)}; };
+  if (c.name == key_name::control) {
+    plain.write(caret(static_cast<unsigned char>(c.bytes[0])));
+  } else if (c.name == key_name::not_a_character) {
+    for (const char byte : c.text()) {
+      const auto low = static_cast<unsigned char>(static_cast<unsigned char>(byte) & 0x7FU);
+      plain.write("M-" + (low < 0x20 || low == 0x7f ? caret(low) : std::string(1, static_cast<char>(low))));
+    }
+  } else if (c.text() == "\t") {
+    const std::size_t at = plain.cursor().second;
+    plain.write(std::string(std::max(at, std::min((at / 8 + 1) * 8, plain.columns - 1)) - at, ' '));
+  } else {
+    plain.write(c.text());
+  }
+}
+
 struct plain_screen {
   std::string screen;
   std::pair<std::size_t, std::size_t> cursor;
@@ -316,26 +384,26 @@ struct plain_screen {
 plain_screen written_plainly(std::size_t columns, std::size_t prompt, const line_editor& editor) {
   terminal plain{columns};
   plain.write(std::string(prompt, 'p'));
-  line_editor before_cursor = editor;
-  before_cursor.line.resize(editor.cursor);
-  plain.write(line_shown(before_cursor));
-  const auto cursor = plain.cursor();
-  line_editor after_cursor = editor;
-  after_cursor.line.erase(after_cursor.line.begin(),
-                          after_cursor.line.begin() + static_cast<std::ptrdiff_t>(editor.cursor));
-  plain.write(line_shown(after_cursor));
+  std::pair<std::size_t, std::size_t> cursor = plain.cursor();
+  for (std::size_t i = 0; i < editor.line.size(); ++i) {
+    write_plainly(plain, editor.line[i]);
+    if (i + 1 == editor.cursor) {
+      cursor = plain.cursor();
+    }
+  }
   return {plain.screen(), cursor};
 }
 
-void expect_screen_as_written(std::size_t columns, std::size_t prompt, std::string_view keys) {
+void expect_screen_as_written(std::size_t columns, std::size_t prompt, std::string_view keys,
+                              character_columns columns_of = nullptr) {
   terminal screen{columns};
   screen.write(std::string(prompt, 'p'));
   line_editor editor;
-  begin_line(editor, prompt, {columns, "\x1b[A", "\x1b[C", "\x1b[J"}, false);
+  begin_line(editor, prompt, {columns, "\x1b[A", "\x1b[C", "\x1b[J", columns_of}, false);
   static const key_bindings bindings = default_bindings();
   std::string typed;
   while (!keys.empty()) {
-    const decoded_key key = decode_key(keys, bindings, false);
+    const decoded_key key = decode_arrived_key(keys, bindings, false);
     std::string shown;
     feed_key(editor, keys.substr(0, key.length), key.name, shown);
     screen.write(shown);
@@ -363,24 +431,73 @@ INSTANTIATE_TEST_SUITE_P(
         wrap_case{"filled_to_the_last_column", 10, 4, "123456" + left + right + "\x7f" + "x"},
         wrap_case{"moved_over_the_edge", 10, 4, "1234567890123" + home + "x" + "\x1b[F" + "y"},
         wrap_case{"a_wide_character_at_the_last_column", 10, 3, "123456日7" + left + left + "\x7f"},
-        wrap_case{"inserted_before_a_wrap", 10, 2, "abcdefghij" + home + "XYZ" + del + del}),
+        wrap_case{"inserted_before_a_wrap", 10, 2, "abcdefghij" + home + "XYZ" + del + del},
+        // A Tab typed before text: blanks to the stop, the text after them.
+        wrap_case{"a_tab_typed_before_text", 80, 0, "12" + home + "\t"},
+        wrap_case{"a_tab_at_the_last_column", 10, 7, "ab\tc" + left + left + "\x7f"},
+        // A combining mark moves and is erased with its letter.
+        wrap_case{"a_mark_moved_over_with_its_letter", 80, 0, "e\xcc\x81" + left + "X"},
+        wrap_case{"a_mark_erased_with_its_letter", 80, 0, "ae\xcc\x81\x7fX"},
+        wrap_case{"a_mark_deleted_with_its_letter", 80, 0, "xe\xcc\x81y" + home + right + del},
+        // The C library's wide signs: two columns each.
+        wrap_case{"wide_signs", 80, 0,
+                  "a\xe2\x9a\xa1\xe2\x9a\xa1"
+                  "b" +
+                      left + left + "X"},
+        wrap_case{"a_wide_sign_at_the_edge", 6, 3, "ab\xe2\x8c\x9a" + home + "x"},
+        // Windows narrower than what is typed: nothing is lost or left.
+        wrap_case{"a_wide_character_in_one_column", 1, 0, "\xe6\x97\xa5x" + left + "\x7f"},
+        wrap_case{"a_byte_of_no_character_in_three_columns", 3, 0, "\xffx" + home + "y"},
+        wrap_case{"a_cut_character_in_ten_columns", 10, 4, "\xf0\x9f\x98x" + left + "\x7f"},
+        wrap_case{"a_control_in_one_column", 1, 0, "\x16\x01x" + home + del},
+        wrap_case{"a_wide_character_in_two_columns", 2, 1, "\xe6\x97\xa5\xe6\x97\xa5" + left + "x"}),
     [](const testing::TestParamInfo<wrap_case>& row) { return std::string(row.param.name); });
 
-// Any keys, on narrow and wide screens, prompts of any length.
+// Any keys, on windows from one column wide, prompts of any length:
+// letters, wide and zero-width characters, Tabs, controls taken in with
+// Ctrl-V and characters cut short, by Unicode's widths and by the C
+// library's.
 TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
   std::mt19937_64 random(test_seed(20261221));
   const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
-  const std::vector<std::string> keys = {"1",  "2",      " ",    "ä",    "日",   "\x7f",  del,     left,   right,
-                                         home, "\x1b[F", "\x0b", "\x15", "\x17", "\033b", "\033f", "\x02", "\x06"};
-  for (int run = 0; run < 300; ++run) {
-    const std::size_t columns = std::vector<std::size_t>{5, 9, 10, 13, 80}[pick(5)];
+  const std::vector<std::string> keys = {"1",
+                                         "2",
+                                         " ",
+                                         "ä",
+                                         "日",
+                                         "\x7f",
+                                         del,
+                                         left,
+                                         right,
+                                         home,
+                                         "\x1b[F",
+                                         "\x0b",
+                                         "\x15",
+                                         "\x17",
+                                         "\033b",
+                                         "\033f",
+                                         "\x02",
+                                         "\x06",
+                                         "\t",
+                                         "\xcc\x81",
+                                         "\xe2\x9a\xa1",
+                                         "\xe2\x8c\x9a",
+                                         "\xef\xb8\xb0",
+                                         "\xf0\x9f\x88\x80",
+                                         "\x16\x01",
+                                         "\xe6\x97"};
+  const std::vector<std::size_t> widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 80};
+  for (int run = 0; run < 600; ++run) {
+    const std::size_t columns = widths[pick(widths.size())];
     const std::size_t prompt = pick(columns);
+    const character_columns columns_of = run % 2 == 0 ? nullptr : c_library_columns;
     std::string typed;
     for (int i = 0; i < 60; ++i) {
       typed += keys[pick(keys.size())];
     }
-    SCOPED_TRACE(testing::Message() << columns << " columns, prompt " << prompt);
-    expect_screen_as_written(columns, prompt, typed);
+    SCOPED_TRACE(testing::Message() << columns << " columns, prompt " << prompt
+                                    << (columns_of != nullptr ? ", the C library's widths" : ""));
+    expect_screen_as_written(columns, prompt, typed, columns_of);
     if (HasFatalFailure()) {
       return;
     }

@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string shown;
     memory_streams streams{std::string(reinterpret_cast<const char*>(data), size), &shown};
     streams.keys_raw = keys_raw;
-    streams.columns = 10 + size % 71;
+    // Any width from one column to 500, and 0 for a width not known.
+    streams.columns = size % 501;
     streams.game_under_way = mark_game;
     use_memory_platform(std::move(streams));
     games_marked = 0;

@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(table, editing,
                                                       "ä\x7f"
                                                       "3\r",
                                                       "ä" + erased + "3\n"},
-                                         editing_case{"a_tab_as_the_terminal_shows_it",
+                                         editing_case{"a_tab_as_blanks_to_the_stop",
                                                       "\t\x7f"
                                                       "3\r",
-                                                      "\t\b\b\b\b\b\b\b\b3\n"},
+                                                      "        \b\b\b\b\b\b\b\b3\n"},
                                          editing_case{"an_arrow_is_not_shown", "\x1b[D3\x1b[C\r", "3\n"},
                                          editing_case{"a_control_key_in_caret_notation",
                                                       "\x07\x7f"

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #if TOLVI_HAS_TERMINFO
+// curses.h for use_env alone: without its macros, which take common names.
+#define NCURSES_NOMACROS
+#include <curses.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -71,9 +74,15 @@ terminal_sequences sequences_for_terminal() {
   }
 #if TOLVI_HAS_TERMINFO
   int error = 0;
+  // The description's own width, not one that curses takes from the
+  // window or the environment: the window is asked first, elsewhere.
+  use_env(FALSE);
   if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
+    std::array<char, 8> cols_name{'c', 'o', 'l', 's'};  // tigetnum's parameter is not const in every curses
+    const int cols = tigetnum(cols_name.data());
     return {capability("clear"), capability("smcup"), capability("rmcup"),
-            capability("cuu1"),  capability("cuf1"),  capability("ed")};
+            capability("cuu1"),  capability("cuf1"),  capability("ed"),
+            cols > 0 ? static_cast<std::size_t>(cols) : 0};
   }
 #endif
   return known_by_name(name);

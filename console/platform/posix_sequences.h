@@ -5,6 +5,7 @@
 // the cursor with.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ struct terminal_sequences {
   std::string up;            // the cursor up a row, in its column
   std::string right;         // the cursor right a column
   std::string clear_to_end;  // erase from the cursor to the end of the window
+  std::size_t columns = 0;   // the terminal's width by its description, 0 when not given
 };
 
 // For the terminal that TERM names, from the terminfo database; where the

@@ -5,11 +5,13 @@
 // alternate screen, termios for the key wait, and plain read and write for
 // the streams. What the signal handlers do is in posix_signals.cpp.
 #include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <array>
@@ -17,13 +19,45 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "console/platform/platform.h"
 #include "console/platform/posix_state.h"
 #include "console/shared/keys.h"
+#include "console/shared/unicode_width.h"
 
 namespace {
+
+// ===== Widths =====
+
+// The player's own character set where it is UTF-8, otherwise C.UTF-8's
+// (the game writes UTF-8 outside Latin-1 locales); none where neither can
+// be had, as in a static build.
+locale_t utf8_character_set() {
+  const locale_t own = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (own != locale_t{} && std::string_view(nl_langinfo_l(CODESET, own)) == "UTF-8") {
+    return own;
+  }
+  if (own != locale_t{}) {
+    freelocale(own);
+  }
+  return newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+}
+
+// The columns the C library gives a character, as the terminal's programs
+// count them; one for what it calls unprintable.
+std::size_t columns_in_this_locale(char32_t point) {
+  static const locale_t utf8 = utf8_character_set();
+  if (utf8 == locale_t{}) {
+    return unicode_width(point);
+  }
+  const locale_t before = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(point));
+  (void)uselocale(before);
+  return width < 0 ? 1 : static_cast<std::size_t>(width);
+}
 
 // ===== Attempts =====
 
@@ -161,12 +195,29 @@ editing_keys platform_editing_keys() {
 
 screen_shape platform_screen_shape() {
   const terminal_sequences& s = the_terminal.sequences;
-  return {the_terminal.columns, s.up, s.right, s.clear_to_end};
+  return {the_terminal.columns, s.up, s.right, s.clear_to_end, columns_in_this_locale};
 }
 
+// As bash: the window's width, and where the window says 0 (a serial
+// line, a pseudo-terminal never sized), the terminal's description, then
+// COLUMNS, then 80.
 std::size_t window_columns() {
   winsize size{};
-  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  if (the_terminal.sequences.columns > 0) {
+    return the_terminal.sequences.columns;
+  }
+  const char* columns = std::getenv("COLUMNS");
+  if (columns != nullptr) {
+    char* end = nullptr;
+    const long value = std::strtol(columns, &end, 10);
+    if (end != columns && *end == '\0' && value > 0 && value <= 10000) {
+      return static_cast<std::size_t>(value);
+    }
+  }
+  return 80;
 }
 
 bool platform_uses_latin1() {

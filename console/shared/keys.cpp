@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 #include "console/shared/keys.h"
 
+#include "console/shared/unicode_width.h"
+
 namespace {
 
 constexpr char delete_key = '\x7f';
@@ -194,7 +196,7 @@ std::size_t first_key_length(std::string_view keys, bool single_byte) {
   return keys.empty() ? 0 : decode_key(keys, bindings, single_byte).length;
 }
 
-std::size_t typed_width(std::string_view character, key_name name, bool single_byte, std::size_t column) {
+std::size_t typed_width(std::string_view character, key_name name, bool single_byte, character_columns columns_of) {
   if (name == key_name::control) {
     return 2;
   }
@@ -206,9 +208,6 @@ std::size_t typed_width(std::string_view character, key_name name, bool single_b
     }
     return width;
   }
-  if (character[0] == '\t') {
-    return next_tab_stop(column) - column;
-  }
   if (single_byte || character.size() == 1) {
     return 1;
   }
@@ -216,11 +215,7 @@ std::size_t typed_width(std::string_view character, key_name name, bool single_b
   for (const char c : character.substr(1)) {
     point = (point << 6U) | (static_cast<unsigned char>(c) & 0x3FU);
   }
-  const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF) ||
-                    (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
-                    (point >= 0xFF00 && point <= 0xFF60) || (point >= 0xFFE0 && point <= 0xFFE6) ||
-                    (point >= 0x1F300 && point <= 0x1FAFF) || (point >= 0x20000 && point <= 0x3FFFD);
-  return wide ? 2 : 1;
+  return columns_of != nullptr ? columns_of(point) : unicode_width(point);
 }
 
 void append_shown(std::string& shown, std::string_view character, key_name name) {

@@ -80,11 +80,15 @@ decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindi
 // one (an escape sequence or a character cut short).
 std::size_t first_key_length(std::string_view keys, bool single_byte = false);
 
-// The columns a typed character takes on the screen at column: two for the
-// wide ones (East Asian scripts, emoji), what its caret or cat -v form
-// takes for what has one, the way to the next stop for a Tab, one for the
-// rest.
-std::size_t typed_width(std::string_view character, key_name name, bool single_byte, std::size_t column);
+// The columns a printable character takes, as the screen counts them.
+using character_columns = std::size_t (*)(char32_t point);
+
+// The columns a typed character takes on the screen: what its caret or
+// cat -v form takes for what has one, one a byte in a single-byte
+// character set, and columns_of's count (Unicode's where it is null) for a
+// UTF-8 character. A Tab is the caller's, as its width depends on where it
+// stands.
+std::size_t typed_width(std::string_view character, key_name name, bool single_byte, character_columns columns_of);
 
 // Appends a typed character as it is shown: as it is, a control character
 // in caret notation (^A), anything else as cat -v shows it (M-^[), so that
