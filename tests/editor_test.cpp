@@ -6,8 +6,6 @@
 // screen then shows exactly the prompt and the answer, with the cursor in
 // its place, however the answer wraps.
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <wchar.h>
 
 #include <algorithm>
 #include <clocale>

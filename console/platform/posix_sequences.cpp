@@ -80,8 +80,12 @@ terminal_sequences sequences_for_terminal() {
   if (setupterm(nullptr, STDOUT_FILENO, &error) == 0) {
     std::array<char, 8> cols_name{'c', 'o', 'l', 's'};  // tigetnum's parameter is not const in every curses
     const int cols = tigetnum(cols_name.data());
-    return {capability("clear"), capability("smcup"), capability("rmcup"),
-            capability("cuu1"),  capability("cuf1"),  capability("ed"),
+    return {capability("clear"),
+            capability("smcup"),
+            capability("rmcup"),
+            capability("cuu1"),
+            capability("cuf1"),
+            capability("ed"),
             cols > 0 ? static_cast<std::size_t>(cols) : 0};
   }
 #endif

@@ -5,13 +5,11 @@
 // alternate screen, termios for the key wait, and plain read and write for
 // the streams. What the signal handlers do is in posix_signals.cpp.
 #include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string_view>
 
 #include "console/platform/platform.h"
