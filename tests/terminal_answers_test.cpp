@@ -66,6 +66,30 @@ TEST_F(in_terminal, a_line_holds_what_a_terminal_line_holds) {
   quit_from_menu(error);
 }
 
+// A terminal whose window says it has no width (a serial line, stty cols
+// 0) is as wide as its terminfo entry says, 80 for xterm, as bash takes
+// it: an answer wraps there, and erasing back over the edge moves up a
+// row, where a width of nothing would only ever back up along one line.
+TEST_F(in_terminal, a_window_of_no_width_is_as_wide_as_terminfo_says) {
+  if (TOLVI_HAS_TERMINFO == 0) {
+    GTEST_SKIP() << "built without terminfo";
+  }
+  terminal_options options;
+  options.stty = "cols 0 rows 0";
+  restart(options);
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, std::string(85, '7') + std::string(8, '\x7f') + "X");
+  const std::string typed = menu + std::string(85, '7');
+  const std::size_t after_typing = wait_for_text(game, typed);
+  ASSERT_NE(after_typing, std::string::npos);
+  ASSERT_NE(wait_for_text(game, "X", after_typing), std::string::npos);
+  const std::string erasing = game.screen.substr(after_typing);
+  EXPECT_NE(erasing.find("\x1b[A"), std::string::npos) << testing::PrintToString(erasing);
+  EXPECT_TRUE(erasing.ends_with("X")) << testing::PrintToString(erasing);
+  type_keys(game, "\r");
+  ASSERT_NE(wait_for_text(game, "Virhe!", after_typing), std::string::npos);
+}
+
 // The keys after the one that ends a wait begin the next answer: shown
 // there, and mended there.
 TEST_F(in_terminal, keys_after_a_wait_can_be_erased) {
