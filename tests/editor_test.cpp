@@ -38,11 +38,21 @@ edit_outcome type(line_editor& editor, std::string_view keys, std::string& shown
 
 // ===== A terminal of its own =====
 
+// The C library's UTF-8, which a static build may not be able to load.
+locale_t c_utf8() {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return utf8;
+}
+
+#define SKIP_WITHOUT_C_UTF8()                                                       \
+  if (c_utf8() == locale_t{}) {                                                     \
+    GTEST_SKIP() << "the C library's C.UTF-8 cannot be had here (a static build?)"; \
+  }
+
 // The columns the C library gives a character under C.UTF-8, as a
 // terminal's programs count them.
 int c_library_width(char32_t point) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  const locale_t before = uselocale(utf8);
+  const locale_t before = uselocale(c_utf8());
   const int width = wcwidth(static_cast<wchar_t>(point));
   (void)uselocale(before);
   return width;
@@ -141,8 +151,7 @@ struct terminal {
       } else if (bytes[0] == '\a') {
         bytes.remove_prefix(1);
       } else {
-        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-        const locale_t before = uselocale(utf8);
+        const locale_t before = uselocale(c_utf8());
         std::mbstate_t state{};
         wchar_t point = 0;
         const std::size_t length = std::mbrtowc(&point, bytes.data(), bytes.size(), &state);
@@ -416,6 +425,7 @@ void expect_screen_as_written(std::size_t columns, std::size_t prompt, std::stri
 class wrapped : public testing::TestWithParam<wrap_case> {};
 
 TEST_P(wrapped, the_screen_shows_the_prompt_and_the_answer) {
+  SKIP_WITHOUT_C_UTF8();
   expect_screen_as_written(GetParam().columns, GetParam().prompt, GetParam().keys);
 }
 
@@ -456,6 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Ctrl-V and characters cut short, by Unicode's widths and by the C
 // library's.
 TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
+  SKIP_WITHOUT_C_UTF8();
   std::mt19937_64 random(test_seed(20261221));
   const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
   const std::vector<std::string> keys = {"1",
