@@ -44,10 +44,7 @@ locale_t c_utf8() {
   return utf8;
 }
 
-#define SKIP_WITHOUT_C_UTF8()                                                       \
-  if (c_utf8() == locale_t{}) {                                                     \
-    GTEST_SKIP() << "the C library's C.UTF-8 cannot be had here (a static build?)"; \
-  }
+constexpr const char* without_c_utf8 = "the C library's C.UTF-8 cannot be had here (a static build?)";
 
 // The columns the C library gives a character under C.UTF-8, as a
 // terminal's programs count them.
@@ -425,7 +422,9 @@ void expect_screen_as_written(std::size_t columns, std::size_t prompt, std::stri
 class wrapped : public testing::TestWithParam<wrap_case> {};
 
 TEST_P(wrapped, the_screen_shows_the_prompt_and_the_answer) {
-  SKIP_WITHOUT_C_UTF8();
+  if (c_utf8() == locale_t{}) {
+    GTEST_SKIP() << without_c_utf8;
+  }
   expect_screen_as_written(GetParam().columns, GetParam().prompt, GetParam().keys);
 }
 
@@ -466,7 +465,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Ctrl-V and characters cut short, by Unicode's widths and by the C
 // library's.
 TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
-  SKIP_WITHOUT_C_UTF8();
+  if (c_utf8() == locale_t{}) {
+    GTEST_SKIP() << without_c_utf8;
+  }
   std::mt19937_64 random(test_seed(20261221));
   const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
   const std::vector<std::string> keys = {"1",
