@@ -23,31 +23,33 @@ bool can_move(const line_editor& editor) {
 
 bool before(screen_place a, screen_place b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
 
+bool same_place(screen_place a, screen_place b) { return a.row == b.row && a.column == b.column; }
+
 bool is_tab(const typed_character& c) { return c.text() == "\t"; }
 
 // The columns c takes where it starts at column. A Tab is the blanks to
 // the next stop, as far as the last column and no further, where a
 // terminal's own Tab stops.
 std::size_t width_at(const line_editor& editor, const typed_character& c, std::size_t column) {
-  if (is_tab(c)) {
-    const std::size_t stop = next_tab_stop(column);
-    const std::size_t columns = editor.shape.columns;
-    return (columns != 0 ? std::max(column, std::min(stop, columns - 1)) : stop) - column;
+  if (!is_tab(c)) {
+    return c.columns;
   }
-  return typed_width(c.text(), c.name, editor.single_byte, editor.shape.columns_of);
+  const std::size_t stop = next_tab_stop(column);
+  const std::size_t columns = editor.shape.columns;
+  return (columns != 0 ? std::max(column, std::min(stop, columns - 1)) : stop) - column;
 }
 
 // A character of no width of its own (a combining mark): it joins the one
 // before it, and the two move, erase and are deleted as one.
-bool joins_the_one_before(const line_editor& editor, const typed_character& c) {
-  return c.name == key_name::character && !is_tab(c) && width_at(editor, c, 0) == 0;
+bool joins_the_one_before(const typed_character& c) {
+  return c.name == key_name::character && !is_tab(c) && c.columns == 0;
 }
 
 // A wide character that does not fit in the room left on its row: the
 // terminal leaves that room empty and shows it on the next row.
 bool goes_to_the_next_row(const line_editor& editor, screen_place place, const typed_character& c) {
   return editor.shape.columns != 0 && c.name == key_name::character && !is_tab(c) &&
-         width_at(editor, c, place.column) > editor.shape.columns - place.column;
+         c.columns > editor.shape.columns - place.column;
 }
 
 // Where the next character starts after c, which starts at place: along
@@ -81,35 +83,35 @@ void show_character(const line_editor& editor, screen_place place, const typed_c
   append_shown(shown, c.text(), c.name);
 }
 
-// A mark joins a letter of the answer before it. With none (at the start,
-// after a Tab or a key in caret form) it would join whatever the screen
-// has there, the prompt's last letter or a blank: it is refused, as a line
-// too long is.
-bool has_a_letter_to_join(const line_editor& editor, const typed_character& c) {
-  if (!joins_the_one_before(editor, c)) {
-    return true;
-  }
-  std::size_t base = editor.cursor;
-  while (base > 0 && joins_the_one_before(editor, editor.line[base - 1])) {
-    --base;
-  }
-  return base > 0 && editor.line[base - 1].name == key_name::character && !is_tab(editor.line[base - 1]);
-}
-
 // The first character of the one that index is part of, and the first
 // after it.
 std::size_t cluster_start(const line_editor& editor, std::size_t index) {
-  while (index > 0 && index < editor.line.size() && joins_the_one_before(editor, editor.line[index])) {
+  while (index > 0 && index < editor.line.size() && joins_the_one_before(editor.line[index])) {
     --index;
   }
   return index;
 }
 
 std::size_t cluster_end(const line_editor& editor, std::size_t index) {
-  while (index < editor.line.size() && joins_the_one_before(editor, editor.line[index])) {
+  while (index < editor.line.size() && joins_the_one_before(editor.line[index])) {
     ++index;
   }
   return index;
+}
+
+// A mark joins a letter of the answer before it. With none (at the start,
+// after a Tab or a key in caret form) it would join whatever the screen
+// has there, the prompt's last letter or a blank: it is refused, as a line
+// too long is.
+bool has_a_letter_to_join(const line_editor& editor, const typed_character& c) {
+  if (!joins_the_one_before(c)) {
+    return true;
+  }
+  if (editor.cursor == 0) {
+    return false;
+  }
+  const typed_character& base = editor.line[cluster_start(editor, editor.cursor - 1)];
+  return base.name == key_name::character && !is_tab(base) && !joins_the_one_before(base);
 }
 
 screen_place place_of(const line_editor& editor, std::size_t characters) {
@@ -161,7 +163,7 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
   for (std::size_t i = first; i < editor.line.size(); ++i) {
     show_character(editor, place, editor.line[i], shown);
     const screen_place next = place_after(editor, place, editor.line[i]);
-    if (next.row != place.row || next.column != place.column) {
+    if (!same_place(next, place)) {
       filled_a_row = next.column == 0;
     }
     place = next;
@@ -209,9 +211,8 @@ void remove(line_editor& editor, std::size_t first, std::size_t last, std::strin
   }
   // Erasing back from the end within the last row is the terminal's own
   // backspace and blank.
-  const bool at_the_end = last == editor.line.size() && editor.cursor == last &&
-                          editor.shown_cursor.row == editor.shown_end.row &&
-                          editor.shown_cursor.column == editor.shown_end.column;
+  const bool at_the_end =
+      last == editor.line.size() && editor.cursor == last && same_place(editor.shown_cursor, editor.shown_end);
   if (at_the_end && place_of(editor, first).row == editor.shown_end.row) {
     while (editor.line.size() > first) {
       erase_last_plainly(editor, shown);
@@ -239,11 +240,10 @@ void insert(line_editor& editor, const typed_character& c, std::string& shown) {
   ++editor.cursor;
   // At the end: the character and nothing more; but a mark is drawn with
   // its letter, as the cursor may have gone on past a full row.
-  if (at + 1 == editor.line.size() && !joins_the_one_before(editor, c) &&
-      editor.shown_cursor.row == editor.shown_end.row && editor.shown_cursor.column == editor.shown_end.column) {
+  if (at + 1 == editor.line.size() && !joins_the_one_before(c) && same_place(editor.shown_cursor, editor.shown_end)) {
     show_character(editor, editor.shown_end, c, shown);
     const screen_place place = place_after(editor, editor.shown_end, c);
-    if (place.row != editor.shown_end.row || place.column != editor.shown_end.column) {
+    if (!same_place(place, editor.shown_end)) {
       editor.pending_wrap = place.column == 0;
     }
     editor.shown_end = place;
@@ -260,11 +260,12 @@ void replace_line(line_editor& editor, const typed_line& line, std::string& show
   }
 }
 
-typed_character character_of(std::string_view bytes, key_name name) {
+typed_character character_of(const line_editor& editor, std::string_view bytes, key_name name) {
   typed_character c;
   c.length = static_cast<std::uint8_t>(std::min(bytes.size(), c.bytes.size()));
   std::copy_n(bytes.begin(), c.length, c.bytes.begin());
   c.name = name;
+  c.columns = static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
   return c;
 }
 
@@ -290,11 +291,11 @@ void insert_literally(line_editor& editor, std::string_view key, key_name name, 
   if (byte < 0x20 || byte == 0x7f) {
     for (std::size_t at = 0; at < key.size(); ++at) {
       const auto each = static_cast<unsigned char>(key[at]);
-      insert(editor, character_of(key.substr(at, 1), byte_name(each, editor.single_byte)), shown);
+      insert(editor, character_of(editor, key.substr(at, 1), byte_name(each, editor.single_byte)), shown);
     }
     return;
   }
-  insert(editor, character_of(key, name), shown);
+  insert(editor, character_of(editor, key, name), shown);
 }
 
 bool is_blank(const typed_character& c) { return c.text() == " " || c.text() == "\t"; }
@@ -389,7 +390,7 @@ edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, 
     case key_name::character:
     case key_name::control:
     case key_name::not_a_character:
-      insert(editor, character_of(key, name), shown);
+      insert(editor, character_of(editor, key, name), shown);
       break;
     case key_name::enter:
       move_to(editor, editor.line.size(), shown);

@@ -27,6 +27,9 @@ struct typed_character {
   std::array<char, 4> bytes{};
   std::uint8_t length = 0;
   key_name name = key_name::character;
+  // The columns it takes, measured once as it is typed; a Tab's depend on
+  // where it stands, and are worked out there.
+  std::uint8_t columns = 0;
 
   [[nodiscard]] std::string_view text() const { return {bytes.data(), length}; }
 };
