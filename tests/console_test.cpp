@@ -22,6 +22,7 @@
 #include "console/platform/platform.h"
 #include "console/platform/web_keys.h"
 #include "console/streams.h"
+#include "tests/joined.h"
 #include "tests/memory_platform.h"
 #include "tests/test_seed.h"
 
@@ -107,14 +108,6 @@ TEST(read_amount, many_digits_give_the_nearest_double) {
   use_memory_platform("0." + digits + " 1" + std::string(400, '0') + "\n", nullptr);
   EXPECT_EQ(read_amount().value, 1.0 / 3);
   EXPECT_EQ(read_amount().value, std::numeric_limits<double>::infinity());
-}
-
-std::string joined(std::initializer_list<std::string_view> pieces) {
-  std::string whole;
-  for (const std::string_view piece : pieces) {
-    whole += piece;
-  }
-  return whole;
 }
 
 // Short tokens, as players type them and around the limits of exact

@@ -4,11 +4,11 @@
 // proportion to the input.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "tests/case_names.h"
+#include "tests/joined.h"
 #include "tests/session_runner.h"
 
 namespace {
@@ -31,16 +31,6 @@ std::string every_byte(int times) {
 }
 
 constexpr std::size_t megabyte = std::size_t{1024} * 1024;
-
-// The parts one after another: GCC 12 at -O2 sees a false overflow in a
-// chain of + on temporaries of a megabyte.
-std::string joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) {
-    text.append(part);
-  }
-  return text;
-}
 
 std::vector<hostile_case> hostile_inputs() {
   return {

@@ -94,18 +94,14 @@ game_pid_now() {
   pgrep -P "$shell_pid" -x "$(basename "$binary" | cut -c 1-15)" | head -n 1
 }
 
+has_a_game() { [ -n "$(game_pid_now)" ]; }
+
 game_pid() {
-  local pid=""
-  for _ in $(seq "$polls"); do
-    pid=$(game_pid_now)
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  if [ -z "$pid" ]; then
+  if ! eventually has_a_game; then
     echo "$case_name: no game among the shell's children" >&2
     return 1
   fi
-  echo "$pid"
+  game_pid_now
 }
 
 # Ticks of CPU (user and system) the process has used: /proc's fields 14
