@@ -19,7 +19,7 @@ import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { engine, firstVisit, openBrowser, screen, serve, waitForText } from './page.mjs';
+import { engine, firstVisit, openBrowser, screen, serve, waitForRow, waitForText } from './page.mjs';
 
 const site = path.resolve(process.argv[2]);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -125,7 +125,8 @@ for (const { name, viewport, inView } of sizes) {
     await page.keyboard.type('0.4\r');
     assertWordsWhole(await waitForText(page, 'Kierros numero:1'), longLines[1]);
     await page.keyboard.type('1\r0.4');
-    const answerRow = await waitForText(page, '0.4');
+    // The status screen says 0.4 too, in a longer row: the answer is its own.
+    const answerRow = await waitForRow(page, '0.4');
     if (inView) {
       const placed = await page.evaluate((index) => {
         const row = document.querySelectorAll('.xterm-rows > div')[index].getBoundingClientRect();

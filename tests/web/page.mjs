@@ -90,11 +90,21 @@ export async function screen(page) {
 
 // Waits until a row holds the text; returns the rows.
 export async function waitForText(page, text, timeoutMs = 10000) {
+  return waitForRows(page, (row) => row.includes(text), `"${text}"`, timeoutMs);
+}
+
+// Polls until a row of the screen is the text and nothing else: an answer
+// on its own row, which the screen before it may hold inside a longer one.
+export async function waitForRow(page, text, timeoutMs = 10000) {
+  return waitForRows(page, (row) => row === text, `a row "${text}"`, timeoutMs);
+}
+
+async function waitForRows(page, matches, what, timeoutMs) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const rows = await screen(page);
-    if (rows.some((row) => row.includes(text))) return rows;
-    if (Date.now() > deadline) throw new Error(`the screen never showed "${text}":\n${rows.join('\n')}`);
+    if (rows.some(matches)) return rows;
+    if (Date.now() > deadline) throw new Error(`the screen never showed ${what}:\n${rows.join('\n')}`);
     await new Promise((resolve) => setTimeout(resolve, 25));
   }
 }
