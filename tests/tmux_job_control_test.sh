@@ -122,7 +122,7 @@ expect_idle() {
   fi
 }
 
-process_state_is() { [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 1)" = "$2" ]; }
+process_state_is() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)" = "$2" ]; }
 
 # The process is in state T, and the shell's list of jobs says so.
 expect_stopped() {
@@ -137,7 +137,9 @@ expect_stopped() {
   return 1
 }
 
-process_is_gone() { ! kill -0 "$1" 2>/dev/null; }
+# Ended: gone, or a zombie its shell has not reaped yet (dash reaps only
+# when it next runs a command).
+process_is_gone() { ! kill -0 "$1" 2>/dev/null || process_state_is "$1" Z; }
 
 expect_gone() {
   eventually process_is_gone "$1" && return 0
