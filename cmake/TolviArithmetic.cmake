@@ -5,6 +5,24 @@
 include(CheckCXXSourceCompiles)
 include(CheckIncludeFileCXX)
 
+# Flags that let the compiler change results stop the configure step at
+# once, with the compiler's own word on which; game/arithmetic_flags.h says
+# the same to a build that does not come through here. Clang keeps quiet of
+# some of these flags, so they are looked for by name as well.
+foreach(flag -ffast-math -ffinite-math-only -fno-signed-zeros -funsafe-math-optimizations -fassociative-math
+             -freciprocal-math)
+  if(" ${CMAKE_CXX_FLAGS} " MATCHES " ${flag} ")
+    message(FATAL_ERROR "${flag} changes the game's arithmetic: build without it")
+  endif()
+endforeach()
+try_compile(TOLVI_ARITHMETIC_AS_WRITTEN SOURCE_FROM_CONTENT arithmetic_flags.cpp
+            "#include \"game/arithmetic_flags.h\"\nint main() {}\n"
+            CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE arithmetic_flags_output)
+if(NOT TOLVI_ARITHMETIC_AS_WRITTEN)
+  string(REGEX MATCH "#error \"?([^\"\n]*)" reason "${arithmetic_flags_output}")
+  message(FATAL_ERROR "${CMAKE_MATCH_1}")
+endif()
+
 check_cxx_source_compiles("#include <cfloat>\nstatic_assert(LDBL_MANT_DIG == 64);\nint main() {}"
                           TOLVI_HAS_X87_LONG_DOUBLE)
 if(TOLVI_HAS_X87_LONG_DOUBLE)

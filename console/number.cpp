@@ -29,6 +29,10 @@ namespace {
 constexpr std::size_t longest_number = 32;
 
 constexpr int significant_digits = 6;
+
+constexpr double whole_limit = 1e6;
+
+#ifdef __SIZEOF_INT128__
 constexpr std::uint64_t lowest_six_digits = 100000;
 constexpr std::uint64_t past_six_digits = 1000000;
 
@@ -36,9 +40,6 @@ constexpr std::uint64_t past_six_digits = 1000000;
 // rounded to six digits, is from -4 to 5.
 constexpr int lowest_plain_exponent = -4;
 
-constexpr double whole_limit = 1e6;
-
-#ifdef __SIZEOF_INT128__
 __extension__ using wide = unsigned __int128;
 
 constexpr std::array<wide, 20> powers_of_ten = [] {

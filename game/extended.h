@@ -17,6 +17,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/arithmetic_flags.h"
+
 #if defined(TOLVI_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
 #define TOLVI_USES_SOFT_EXTENDED
 // Boost.Math's default answer to a rounding error builds its message with

@@ -4,7 +4,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+// openpty's header: glibc's and musl's <pty.h>; the BSDs and macOS keep it
+// elsewhere.
+#if defined(__APPLE__) || defined(__NetBSD__) || defined(__OpenBSD__)
+#include <util.h>
+#elif defined(__FreeBSD__) || defined(__DragonFly__)
+#include <libutil.h>
+#else
 #include <pty.h>
+#endif
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,8 +21,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -180,4 +191,34 @@ void close_terminal(terminal_game& game) {
   }
   close(game.master);
   close(game.slave);
+}
+
+long resident_kilobytes(pid_t pid) {
+#ifdef __linux__
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(std::strlen("VmRSS:")));
+    }
+  }
+  return -1;
+#else
+  return resident_kilobytes_from_ps(pid);
+#endif
+}
+
+long resident_kilobytes_from_ps(pid_t pid) {
+  // The command is made of a number alone; nothing outside can change it.
+  const std::string command = "ps -o rss= -p " + std::to_string(pid) + " 2>/dev/null";
+  FILE* const ps = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
+  if (ps == nullptr) {
+    return -1;
+  }
+  std::array<char, 64> line{};
+  const bool read = std::fgets(line.data(), static_cast<int>(line.size()), ps) != nullptr;
+  pclose(ps);
+  char* end = nullptr;
+  const long kilobytes = read ? std::strtol(line.data(), &end, 10) : 0;
+  return read && end != line.data() ? kilobytes : -1;
 }

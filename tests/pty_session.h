@@ -56,3 +56,9 @@ int wait_for_end(terminal_game& game);
 int wait_for_end_unread(terminal_game& game, int ms);
 
 void close_terminal(terminal_game& game);
+
+// The resident memory of a process, in kilobytes, or -1 if it cannot be
+// read: from /proc on Linux; the BSDs and macOS have no /proc (FreeBSD's is
+// not mounted by default), and their ps says it, as Linux's does.
+long resident_kilobytes(pid_t pid);
+long resident_kilobytes_from_ps(pid_t pid);

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -189,20 +188,22 @@ TEST_F(in_terminal, a_teletype_prints_its_screen_again_after_fg) {
 // it plays on, round by round, holding no more than a line typed ahead, so
 // its memory stays where it started, and echoes each answer once. A pass,
 // a swim (and its key wait) and an answer the menu has not got.
+// Where the flood below reads the game's memory: on Linux from /proc, and
+// on a system without it from ps, which is tried here too.
+TEST(resident_memory, reads_the_same_from_ps_as_from_proc) {
+  const long from_ps = resident_kilobytes_from_ps(getpid());
+  if (from_ps < 0) {
+    GTEST_SKIP() << "ps is not installed";
+  }
+  const long read = resident_kilobytes(getpid());
+  ASSERT_GT(read, 0);
+  EXPECT_LE(std::labs(from_ps - read), read / 10) << "ps: " << from_ps << " kB, /proc: " << read << " kB";
+}
+
 class flood : public in_terminal, public testing::WithParamInterface<const char*> {};
 
 TEST_P(flood, is_played_in_bounded_memory) {
   ASSERT_NE(start_game(), std::string::npos);
-  const auto resident_kilobytes = [&] {
-    std::ifstream status("/proc/" + std::to_string(game.pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("VmRSS:", 0) == 0) {
-        return std::stol(line.substr(6));
-      }
-    }
-    return 0L;
-  };
   const std::string answers = [] {
     std::string many;
     for (int i = 0; i < 512; ++i) {
@@ -210,7 +211,7 @@ TEST_P(flood, is_played_in_bounded_memory) {
     }
     return many;
   }();
-  const long at_start = resident_kilobytes();
+  const long at_start = resident_kilobytes(game.pid);
   // Typed as fast as the terminal takes them, and the screen read as fast:
   // neither side waits for the other.
   fcntl(game.master, F_SETFL, fcntl(game.master, F_GETFL) | O_NONBLOCK);
@@ -231,7 +232,7 @@ TEST_P(flood, is_played_in_bounded_memory) {
     if (game.screen.size() > 1000000) {
       game.screen.erase(0, game.screen.size() - 100000);
     }
-    largest = std::max(largest, resident_kilobytes());
+    largest = std::max(largest, resident_kilobytes(game.pid));
   }
   // The keys still with the terminal are answered, then the screen rests.
   while (!stays_quiet(game, 300)) {

@@ -104,25 +104,35 @@ game_pid() {
   game_pid_now
 }
 
-# Ticks of CPU (user and system) the process has used: /proc's fields 14
-# and 15, after the name in brackets.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# Hundredths of a second of CPU (user and system) the process has used:
+# from /proc's fields 14 and 15 (after the name in brackets) where there is
+# a /proc; the BSDs and macOS have none, and their ps gives the time as
+# [[days-]hours:]minutes:seconds.hundredths.
+cpu_hundredths() {
+  if [ -r "/proc/$1/stat" ]; then
+    sed 's/.*) //' "/proc/$1/stat" | awk -v tick="$(getconf CLK_TCK)" '{ print int(($12 + $13) * 100 / tick) }'
+  else
+    ps -o time= -p "$1" | awk -F '[-:]' '{ seconds = 0; for (i = 1; i <= NF; i++) seconds = seconds * (i == NF - 2 && NF == 4 ? 24 : 60) + $i
+      print int(seconds * 100) }'
+  fi
+}
 
 # A game that is stopped or in the background sleeps: at most 10 ms of CPU
 # over a second.
 expect_idle() {
   local before after allowed
-  allowed=$(($(getconf CLK_TCK) / 100))
-  before=$(cpu_ticks "$1")
+  allowed=1
+  before=$(cpu_hundredths "$1")
   sleep 1
-  after=$(cpu_ticks "$1")
+  after=$(cpu_hundredths "$1")
   if [ $((after - before)) -gt "$allowed" ]; then
-    echo "$case_name: the game used $((after - before)) ticks of CPU in a second out of the foreground" >&2
+    echo "$case_name: the game used $((after - before))0 ms of CPU in a second out of the foreground" >&2
     return 1
   fi
 }
 
-process_state_is() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)" = "$2" ]; }
+# The process's state as ps's first letter gives it, on Linux as on the BSDs.
+process_state_is() { [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c 1)" = "$2" ]; }
 
 # The process is in state T, and the shell's list of jobs says so.
 expect_stopped() {

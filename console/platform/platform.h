@@ -20,9 +20,10 @@
 bool platform_input_is_terminal();
 bool platform_output_is_terminal();
 
-// Makes the floating-point unit round to the 64-bit significand the game's
-// native long double relies on, whatever the system started it with; does
-// nothing where there is no such unit. The first thing a run does.
+// Puts the floating-point unit in the state the game's arithmetic relies
+// on, whatever the system or the start-up code left: IEEE denormals (no
+// flush to zero), round to nearest, and on x87 the 64-bit significand its
+// native long double needs. The first thing a run does.
 void platform_prepare_arithmetic();
 
 // Takes the terminal for the game at the start of a run: its handlers for

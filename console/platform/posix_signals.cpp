@@ -45,6 +45,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 
 #include "console/platform/posix_state.h"
@@ -116,18 +117,21 @@ void wait_for_the_foreground(int stop_signal) {
 
 namespace {
 
-long milliseconds_since(const timespec& start) {
+// In 64 bits: time_t may be wider than long (a 32-bit target built with a
+// 64-bit time_t).
+std::int64_t milliseconds_since(const timespec& start) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  constexpr long per_second = 1000;
-  constexpr long nanoseconds_per_millisecond = 1000000;
-  return (now.tv_sec - start.tv_sec) * per_second + (now.tv_nsec - start.tv_nsec) / nanoseconds_per_millisecond;
+  constexpr std::int64_t per_second = 1000;
+  constexpr std::int64_t nanoseconds_per_millisecond = 1000000;
+  return static_cast<std::int64_t>(now.tv_sec - start.tv_sec) * per_second +
+         static_cast<std::int64_t>(now.tv_nsec - start.tv_nsec) / nanoseconds_per_millisecond;
 }
 
 // Writes what it can within a quarter of a second: output stopped with
 // Ctrl-S would hold a plain write for ever.
 void write_within_250_ms(std::string_view bytes) {
-  constexpr long patience_ms = 250;
+  constexpr std::int64_t patience_ms = 250;
   const int flags = fcntl(STDOUT_FILENO, F_GETFL);
   const bool made_non_blocking =
       flags != -1 && (flags & O_NONBLOCK) == 0 && fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
@@ -187,6 +191,9 @@ constexpr std::array ending_signals = {
 #endif
 #ifdef SIGPOLL
     SIGPOLL,
+#endif
+#ifdef SIGEMT  // the BSDs, and Linux on MIPS, Alpha and SPARC
+    SIGEMT,
 #endif
 };
 
