@@ -41,7 +41,7 @@ for script in "$scripts"/*; do
   played=$((played + 1))
   if ! cmp -s "$work/this" "$work/other"; then
     echo "differs: $(basename "$script")"
-    diff <(od -c "$work/this") <(od -c "$work/other") | head -n 20
+    diff <(od -c "$work/this") <(od -c "$work/other") | head -n 20 || true
     failed=$((failed + 1))
   fi
 done

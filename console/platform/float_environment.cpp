@@ -19,8 +19,14 @@
 
 void platform_prepare_arithmetic() {
   // The C library's default environment: round to nearest, no exception
-  // trapped, and on glibc no flushing either.
+  // trapped, and on glibc no flushing either. Only where GCC's start-up
+  // code for fast math sets flushing: elsewhere there is nothing to undo,
+  // and qemu's 32-bit PowerPC takes glibc's POWER9 form of reading the
+  // mode for an illegal instruction.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__) || defined(__alpha__) || \
+    defined(__mips__) || defined(__sparc__) || defined(__loongarch__) || defined(__ia64__)
   std::fesetenv(FE_DFL_ENV);
+#endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   // MinGW's default environment keeps MXCSR's flushing bits, so they are
   // cleared by hand; a 32-bit build without SSE has no MXCSR to clear.
