@@ -36,12 +36,12 @@ endif()
 
 # TOLVI_VERSION_NAME, the version as the manual pages and tolvi.exe name it:
 # a release archive's or a snapshot's own name, which scripts/release writes
-# into its .tarball-version (1.0, 1.0~git20261221.31feb8d), or the version
+# into its .tarball-version (1.0, 1.0~git20261221.184900.31feb8d), or the version
 # itself in a checkout.
 set(TOLVI_VERSION_NAME ${PROJECT_VERSION})
 if(EXISTS ${PROJECT_SOURCE_DIR}/.tarball-version)
   file(STRINGS ${PROJECT_SOURCE_DIR}/.tarball-version TOLVI_VERSION_NAME LIMIT_COUNT 1)
-  if(NOT TOLVI_VERSION_NAME MATCHES "^${PROJECT_VERSION}([~+]git[0-9]+\\.[0-9a-f]+)?$")
+  if(NOT TOLVI_VERSION_NAME MATCHES "^${PROJECT_VERSION}([~+]git[0-9]+\\.[0-9]+\\.[0-9a-f]+)?$")
     message(FATAL_ERROR ".tarball-version says \"${TOLVI_VERSION_NAME}\", which is not version ${PROJECT_VERSION} "
                         "nor a snapshot of it")
   endif()
