@@ -11,7 +11,9 @@ source "$(dirname "$0")/tmux_helpers.sh"
 skip_without git
 skip_without dpkg
 source_tree=$1
-if ! git -C "$source_tree" rev-parse --git-dir >/dev/null 2>&1; then
+# Its own checkout, not a folder inside another's (a source package
+# unpacked in a checkout's build folder).
+if [ "$(git -C "$source_tree" rev-parse --show-toplevel 2>/dev/null)" != "$(cd "$source_tree" && pwd -P)" ]; then
   echo "skipped: $source_tree is not a git checkout"
   exit 77
 fi
