@@ -17,7 +17,7 @@ namespace {
 // whose keys the console edits itself.
 std::size_t column_after(std::size_t column, std::string_view bytes) {
   static const key_bindings bindings = default_bindings();
-  const bool single_byte = streams().texts_in_latin1;
+  const bool single_byte = texts_in_latin1();
   const character_columns columns_of = platform_screen_shape().columns_of;
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
@@ -51,7 +51,8 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
 // than its own screen's last line, however much is waiting to be flushed.
 std::size_t output_column() {
   const console_streams& s = streams();
-  const std::string_view unflushed(s.output.data(), s.output_used);
+  const console_output& out = the_console_output;
+  const std::string_view unflushed(out.bytes.data(), out.used);
   const std::size_t line_end = unflushed.find_last_of("\n\r");
   if (line_end == std::string_view::npos) {
     return column_after(s.flushed_column, unflushed);

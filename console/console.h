@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/output.h"
+
 // Sets the console up for a run; main calls it first.
 void start_console();
 
@@ -22,7 +24,7 @@ void clear_screen();
 // from the input the reads see.
 void wait_for_key();
 
-void write_text(std::string_view text);
+// Appends the game's text (UTF-8) to the output: inline, in output.h.
 
 // General notation with six significant digits, as printf's "%g".
 void write_number(double value);

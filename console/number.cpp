@@ -249,21 +249,38 @@ char* format_number(double value, char* first, char* last) {
   commit_output(format_number(value, first, first + longest_number));
 }
 
+// A whole number below a million, where the output has room for it.
+void put_whole_number(double value, std::uint32_t whole) {
+  console_output& output = the_console_output;
+  char* out = output.bytes.data() + output.used;
+  // The sign of minus zero is written too.
+  if (std::signbit(value)) {
+    *out++ = '-';
+  }
+  commit_output(put_whole(out, whole));
+}
+
+// The same where the output is full: it is flushed first.
+[[gnu::noinline]] void flush_then_put_whole_number(double value, std::uint32_t whole) {
+  flush_output();
+  put_whole_number(value, whole);
+}
+
 }  // namespace
 
 void write_number(double value) {
   // Most of a game's numbers are whole, and "%g" writes those below a
-  // million as integers. A NaN or an infinity is not below.
+  // million as integers. A NaN or an infinity is not below. The common
+  // path calls nothing but in passing on, so it saves no registers.
   const double magnitude = std::fabs(value);
   if (magnitude < whole_limit) {
     const auto whole = static_cast<std::uint32_t>(magnitude);
     if (static_cast<double>(whole) == magnitude) {
-      char* out = reserve_output(longest_number);
-      // The sign of minus zero is written too.
-      if (std::signbit(value)) {
-        *out++ = '-';
+      if (longest_number > output_capacity - the_console_output.used) {
+        flush_then_put_whole_number(value, whole);
+      } else {
+        put_whole_number(value, whole);
       }
-      commit_output(put_whole(out, whole));
       return;
     }
   }

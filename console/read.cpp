@@ -21,7 +21,8 @@
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// A blank, or one of \t \n \v \f \r, which are consecutive.
+bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 

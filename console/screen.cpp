@@ -20,7 +20,15 @@ constexpr std::string_view key_prompt = "Jatka painamalla mitä tahansa näppäi
 
 }  // namespace
 
-void clear_screen() { write_text(platform_output_is_terminal() ? platform_clear_sequence() : pipe_clear); }
+// Two writes, not one of either text: the pipe's, known here, is then one
+// byte stored, not a copy of a length found at run time.
+void clear_screen() {
+  if (platform_output_is_terminal()) {
+    write_text(platform_clear_sequence());
+  } else {
+    write_text(pipe_clear);
+  }
+}
 
 void wait_for_key() {
   write_text(key_prompt);

@@ -19,7 +19,7 @@ void start_console() {
   std::set_new_handler(out_of_memory);
   platform_prepare_arithmetic();
   platform_start();
-  streams().texts_in_latin1 = platform_uses_latin1();
+  the_console_output.texts_copied_up_to = platform_uses_latin1() ? 0 : output_capacity;
 }
 
 void mark_game_under_way(bool under_way) { platform_game_under_way(under_way); }

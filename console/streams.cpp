@@ -57,23 +57,23 @@ void write_all_or_exit(const char* bytes, std::size_t size) {
 // Appends bytes as they are, flushing first what does not fit; bytes
 // larger than the whole buffer go straight after.
 void append_output(std::string_view bytes) {
-  console_streams& s = streams();
-  if (bytes.size() > s.output.size() - s.output_used) {
+  console_output& out = the_console_output;
+  if (bytes.size() > out.bytes.size() - out.used) {
     flush_output();
   }
-  if (bytes.size() > s.output.size()) {
+  if (bytes.size() > out.bytes.size()) {
     write_all_or_exit(bytes.data(), bytes.size());
     return;
   }
-  std::memcpy(s.output.data() + s.output_used, bytes.data(), bytes.size());
-  s.output_used += bytes.size();
+  std::memcpy(out.bytes.data() + out.used, bytes.data(), bytes.size());
+  out.used += bytes.size();
 }
 
-std::string_view buffered_input() {
-  const console_streams& s = streams();
-  if (s.input_pos == s.input.size() && !refill_input()) {
+std::string_view buffered_input_reading() {
+  if (!refill_input()) {
     return {};
   }
+  const console_streams& s = streams();
   return std::string_view(s.input).substr(s.input_pos);
 }
 
@@ -87,39 +87,21 @@ int peek_input_reading(std::size_t ahead) {
   return static_cast<unsigned char>(s.input[s.input_pos + ahead]);
 }
 
-namespace {
-
-// A text that does not fit what is left of the buffer, or that is to be
-// converted first.
-[[gnu::noinline]] void write_text_slowly(std::string_view text) {
-  if (streams().texts_in_latin1) {
+void write_text_slowly(std::string_view text) {
+  if (texts_in_latin1()) {
     append_in_latin1(text);
   } else {
     append_output(text);
   }
 }
 
-}  // namespace
-
-// Kept this small so that it is inlined where the screens write their
-// texts, and a literal's copy is a few moves.
-void write_text(std::string_view text) {
-  console_streams& s = streams();
-  if (text.size() > s.output.size() - s.output_used || s.texts_in_latin1) {
-    write_text_slowly(text);
-    return;
-  }
-  std::memcpy(s.output.data() + s.output_used, text.data(), text.size());
-  s.output_used += text.size();
-}
-
 void write_typed(std::string_view typed) { append_output(typed); }
 
 void flush_output() {
-  console_streams& s = streams();
   if (platform_keys_come_raw()) {
-    s.flushed_column = output_column();
+    streams().flushed_column = output_column();
   }
-  write_all_or_exit(s.output.data(), s.output_used);
-  s.output_used = 0;
+  console_output& out = the_console_output;
+  write_all_or_exit(out.bytes.data(), out.used);
+  out.used = 0;
 }

@@ -15,37 +15,43 @@
 #include "console/platform/platform.h"
 #include "console/shared/attempt.h"
 
-// Output is written out when the next piece does not fit, even before the
-// player must see it, so that a long script needs no more memory than this.
-constexpr std::size_t output_capacity = std::size_t{64} * 1024;
-
 struct console_streams {
-  std::string input;                           // bytes read but not yet taken
-  std::size_t input_pos = 0;                   // the first byte not yet taken
-  std::string keys;                            // keys typed raw, not yet edited into a line
-  std::size_t keys_pos = 0;                    // the first key not yet edited
-  bool input_ended = false;                    // the player's end-of-input key, or the terminal gone
-  std::size_t flushed_column = 0;              // where the terminal's cursor was left, when keys come raw
-  bool texts_in_latin1 = false;                // the game's texts are written in ISO-8859-1, not UTF-8
-  line_editor editor;                          // the answer being typed, and this run's earlier ones
-  std::array<char, output_capacity> output{};  // written but not yet flushed
-  std::size_t output_used = 0;
+  std::string input;               // bytes read but not yet taken
+  std::size_t input_pos = 0;       // the first byte not yet taken
+  std::string keys;                // keys typed raw, not yet edited into a line
+  std::size_t keys_pos = 0;        // the first key not yet edited
+  bool input_ended = false;        // the player's end-of-input key, or the terminal gone
+  std::size_t flushed_column = 0;  // where the terminal's cursor was left, when keys come raw
+  line_editor editor;              // the answer being typed, and this run's earlier ones
 };
 
-// The one console of the process, reached only here.
-inline console_streams& streams() {
-  static console_streams the_streams;
-  return the_streams;
-}
+// The one console of the process: made before main runs, so that reaching
+// it costs no check of whether it has been made yet. (Not constinit: not
+// every standard library makes a string at compile time.)
+inline console_streams the_console_streams{};
+
+inline console_streams& streams() { return the_console_streams; }
 
 // Puts the console back as it is before its first read or write, every
-// field of it: for the tests' platforms, which play many sessions in one
-// process.
-inline void reset_streams() { streams() = console_streams{}; }
+// field of it and its output: for the tests' platforms, which play many
+// sessions in one process.
+inline void reset_streams() {
+  streams() = console_streams{};
+  the_console_output = console_output{};
+}
+
+// buffered_input's slow path: reads more.
+std::string_view buffered_input_reading();
 
 // The bytes from the reading position to the end of what has been read,
 // reading more when there are none; empty at the end of input.
-std::string_view buffered_input();
+inline std::string_view buffered_input() {
+  const console_streams& s = streams();
+  if (s.input_pos == s.input.size()) {
+    return buffered_input_reading();
+  }
+  return std::string_view(s.input).substr(s.input_pos);
+}
 
 // peek_input's slow path: reads until the byte ahead is there.
 int peek_input_reading(std::size_t ahead);
@@ -79,16 +85,16 @@ void write_typed(std::string_view typed);
 // Room for size more bytes at the end of the output (at most its whole
 // capacity); commit_output says where the bytes put there end.
 inline char* reserve_output(std::size_t size) {
-  console_streams& s = streams();
-  if (size > s.output.size() - s.output_used) {
+  console_output& out = the_console_output;
+  if (size > out.bytes.size() - out.used) {
     flush_output();
   }
-  return s.output.data() + s.output_used;
+  return out.bytes.data() + out.used;
 }
 
 inline void commit_output(const char* end) {
-  console_streams& s = streams();
-  s.output_used = static_cast<std::size_t>(end - s.output.data());
+  console_output& out = the_console_output;
+  out.used = static_cast<std::size_t>(end - out.bytes.data());
 }
 
 // Makes attempts on a stream until one moves bytes or fails: a signal is

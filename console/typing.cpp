@@ -86,7 +86,7 @@ std::string_view keys_ahead() {
 
 // The answer is done: the screen's memory gets it as it is shown.
 void end_answer(std::string_view line_end) {
-  platform_answer_done(line_shown(streams().editor) + std::string(line_end), streams().output_used);
+  platform_answer_done(line_shown(streams().editor) + std::string(line_end), the_console_output.used);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ bool type_line(std::size_t start_column) {
   const bool single_byte = platform_uses_latin1();
   begin_line(editor, start_column, platform_screen_shape(), single_byte);
   // The prompt and what is typed ahead go out together, in one write.
-  platform_answer_begins(s.output_used);
+  platform_answer_begins(the_console_output.used);
   std::string shown;
   for (;;) {
     const std::string_view ahead = keys_ahead();
@@ -155,10 +155,7 @@ bool type_line(std::size_t start_column) {
   }
 }
 
-void show_typed_ahead() {
-  if (!platform_input_is_terminal() || !platform_output_is_terminal()) {
-    return;
-  }
+void show_typed_ahead_on_terminal() {
   const console_streams& s = streams();
   std::string_view ahead = std::string_view(s.input).substr(s.input_pos);
   const std::size_t first = ahead.find_first_not_of(" \t\n\v\f\r");

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/platform/platform.h"
+
 // Takes the keys of one answer, typed from start_column on, and adds its
 // line (with its line end, if Enter ended it) to the game's input. False
 // at the end of input, and at every read after it.
@@ -20,5 +22,10 @@ std::size_t first_typed_key_length(std::string_view keys);
 // On a terminal, shows at the answer's place what the player typed earlier
 // and the coming read will take first (keys typed after the one that ended
 // a wait, the rest of a line that answered an earlier prompt), so that no
-// answer is taken unseen.
-void show_typed_ahead();
+// answer is taken unseen. Inline, as a piped game asks it at every read.
+void show_typed_ahead_on_terminal();
+inline void show_typed_ahead() {
+  if (platform_input_is_terminal() && platform_output_is_terminal()) {
+    show_typed_ahead_on_terminal();
+  }
+}
