@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/platform.h"  // screen_shape
 #include "console/shared/keys.h"
+#include "console/shared/screen_shape.h"
 
 // As much as a terminal's own line holds.
 constexpr std::size_t longest_line = 4095;

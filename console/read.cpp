@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include "console/console.h"
-#include "console/platform/platform.h"
 #include "console/streams.h"
 #include "console/typing.h"
 

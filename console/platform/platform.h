@@ -15,6 +15,7 @@
 
 #include "console/shared/attempt.h"
 #include "console/shared/keys.h"
+#include "console/shared/screen_shape.h"
 
 // Whether standard input, and standard output, is the player's terminal.
 bool platform_input_is_terminal();
@@ -77,19 +78,7 @@ struct editing_keys {
 };
 editing_keys platform_editing_keys();
 
-// What the screen can do for the line editor: its width in columns (0 when
-// it cannot be counted: a teletype), the terminal's sequences to move the
-// cursor up a row and right a column and to erase to the end of the screen
-// (empty when it has none: then answers are typed and erased only at their
-// end), and the columns it gives each printable character (its C
-// library's, where it has one; null for Unicode's own).
-struct screen_shape {
-  std::size_t columns = 0;
-  std::string_view up;
-  std::string_view right;
-  std::string_view clear_to_end;
-  character_columns columns_of = nullptr;
-};
+// What the screen can do for the line editor (console/shared/screen_shape.h).
 screen_shape platform_screen_shape();
 
 // The answer being edited, for the screen's memory: once the next

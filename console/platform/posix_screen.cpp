@@ -8,7 +8,6 @@
 // The console says where an answer begins and ends as counts of bytes it
 // has not yet written, so that nothing is flushed early for it: marks at
 // those places of the stream of written bytes.
-#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
