@@ -29,7 +29,7 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
     } else if (byte == '\b') {
       column -= column > 0 ? 1 : 0;
     } else if (bytes[0] == escape_key) {
-      length = std::max<std::size_t>(1, first_key_length(bytes));
+      length = std::max<std::size_t>(1, whole_first_key_length(bytes));
       // The clears of this game home the cursor.
       column = bytes[length - 1] == 'H' ? 0 : column;
     } else if (byte >= 0x80) {

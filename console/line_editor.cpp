@@ -122,9 +122,8 @@ screen_place place_of(const line_editor& editor, std::size_t characters) {
   return place;
 }
 
-// Moves the terminal's cursor: up and right by the terminal's sequences,
-// down by line ends (onto rows the answer already has), left by
-// backspaces.
+// Takes the cursor onto the next row where the terminal holds it at the
+// end of a full one, waiting to wrap: from there it is at a known place.
 void settle_wrap(line_editor& editor, std::string& shown) {
   if (editor.pending_wrap) {
     shown.push_back('\n');
@@ -132,6 +131,9 @@ void settle_wrap(line_editor& editor, std::string& shown) {
   }
 }
 
+// Moves the terminal's cursor: up and right by the terminal's sequences,
+// down by line ends (onto rows the answer already has), left by
+// backspaces.
 void move_cursor(line_editor& editor, screen_place to, std::string& shown) {
   settle_wrap(editor, shown);
   screen_place& from = editor.shown_cursor;

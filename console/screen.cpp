@@ -55,7 +55,7 @@ void wait_for_key() {
       // as there is room for it.
       if (got.status == io_status::done) {
         const std::string_view keys(burst.data(), got.count);
-        const std::string_view rest = keys.substr(first_typed_key_length(keys));
+        const std::string_view rest = keys.substr(arrived_first_key_length(keys));
         const std::size_t room = typed_ahead_limit - std::min(typed_ahead_limit, typed_ahead.size());
         typed_ahead.append(rest.substr(0, room));
         if (rest.size() > room) {

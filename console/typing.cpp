@@ -91,7 +91,7 @@ void end_answer(std::string_view line_end) {
 
 }  // namespace
 
-std::size_t first_typed_key_length(std::string_view keys) {
+std::size_t arrived_first_key_length(std::string_view keys) {
   static const key_bindings bindings = default_bindings();
   return keys.empty() ? 0 : decode_arrived_key(keys, bindings, platform_uses_latin1()).length;
 }

@@ -15,9 +15,10 @@
 // at the end of input, and at every read after it.
 bool type_line(std::size_t start_column);
 
-// How many bytes the first of the keys typed takes: a key cut short by the
-// end of what has arrived is all of them.
-std::size_t first_typed_key_length(std::string_view keys);
+// How many bytes the first of the keys typed takes, when nothing more is on
+// its way (as decode_arrived_key takes it): a key cut short by the end of
+// what has arrived is all of them.
+std::size_t arrived_first_key_length(std::string_view keys);
 
 // On a terminal, shows at the answer's place what the player typed earlier
 // and the coming read will take first (keys typed after the one that ended

@@ -249,9 +249,9 @@ TEST_P(fault, is_reported_or_loses_nothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(table, fault, testing::ValuesIn(fault_cases()), name_of_row{});
+INSTANTIATE_TEST_SUITE_P(, fault, testing::ValuesIn(fault_cases()), name_of_row{});
 
-TEST(fault, a_read_error_comes_after_the_menu_is_shown) {
+TEST(read_error, comes_after_the_menu_is_shown) {
   if (under_node()) {
     GTEST_SKIP() << "Node.js reads a closed standard input as /dev/null";
   }

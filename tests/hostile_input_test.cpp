@@ -70,6 +70,6 @@ TEST_P(hostile_input, ends_cleanly_with_bounded_output) {
   EXPECT_FALSE(result.output.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(table, hostile_input, testing::ValuesIn(hostile_inputs()), name_of_row{});
+INSTANTIATE_TEST_SUITE_P(, hostile_input, testing::ValuesIn(hostile_inputs()), name_of_row{});
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_P(scoring, matches_the_rule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    table, scoring,
+    , scoring,
     testing::Values(score_case{"fresh_game", with(0, 0), 0}, score_case{"first_pass", with(1, 0, 0, 1), -60},
                     score_case{"first_swim", with(1, 0, 1), -110}, score_case{"error_then_pass", with(2, 0, 0, 1), -70},
                     score_case{"two_litres", with(1, 2), 90},
@@ -82,7 +82,7 @@ TEST_P(round_start, recovers_checks_caps_and_rounds_up) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(table, round_start,
+INSTANTIATE_TEST_SUITE_P(, round_start,
                          testing::Values(round_case{"fresh_game_capped", 10, 10, true, 10, 10},
                                          round_case{"recovers_a_tenth", 3, 10, true, 4, 10},
                                          round_case{"recovers_to_exactly_zero", -1, 10, true, 0, 10},

@@ -46,7 +46,7 @@ TEST_P(faulty_streams, give_the_transcript_of_a_whole_read) {
 
 // Decisions: 0 mod 4 all, 1 a short count (1 + byte / 4 bytes), 2 EINTR,
 // 3 EAGAIN.
-INSTANTIATE_TEST_SUITE_P(table, faulty_streams,
+INSTANTIATE_TEST_SUITE_P(, faulty_streams,
                          testing::Values(schedule_case{"one_byte_at_a_time", std::string(1, '\x01')},
                                          schedule_case{"short_counts_of_all_sizes", "\x05\x11\x41\xfd\x25"},
                                          schedule_case{"interrupted_before_each", every_other('\x02')},
@@ -63,7 +63,7 @@ TEST_P(long_line, read_in_pieces_keeps_the_buffer_small) {
   EXPECT_EQ(compare_with_whole_read(script, GetParam().schedule), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(table, long_line,
+INSTANTIATE_TEST_SUITE_P(, long_line,
                          testing::Values(schedule_case{"one_byte_at_a_time", std::string(1, '\x01')},
                                          schedule_case{"would_block_before_each", every_other('\x03')}),
                          name_of_row{});

@@ -57,7 +57,7 @@ std::vector<ending_signal_case> ending_signals() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(table, ending_signal, testing::ValuesIn(ending_signals()),
+INSTANTIATE_TEST_SUITE_P(, ending_signal, testing::ValuesIn(ending_signals()),
                          [](const testing::TestParamInfo<ending_signal_case>& case_info) {
                            std::string name = sigabbrev_np(case_info.param.signal_number) != nullptr
                                                   ? sigabbrev_np(case_info.param.signal_number)

@@ -94,7 +94,7 @@ TEST_P(leftover, is_shown_where_it_is_taken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    table, leftover,
+    , leftover,
     testing::Values(
         // Two keys at a wait: the first ends it, the second begins the answer.
         leftover_case{"second_key_of_a_wait", false, "xx", "2\r", "x2\nVirhe!\n!" + key_prompt},

@@ -140,9 +140,9 @@ std::vector<throw_case> throw_table() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(table, throw_rules, testing::ValuesIn(throw_table()), name_of_row{});
+INSTANTIATE_TEST_SUITE_P(, throw_rules, testing::ValuesIn(throw_table()), name_of_row{});
 
-TEST(throw_rules, huge_amounts_overflow_to_infinities_when_stored) {
+TEST(throw_amounts, huge_ones_overflow_to_infinities_when_stored) {
   game_state game;
   game.round = 1;
   apply_throw(game, 1e308, 0, 0);

@@ -104,7 +104,7 @@ bool ends_inside_a_key(std::string_view keys) {
     at = at > from ? at - 1 : from;
   }
   while (at < keys.size()) {
-    const std::size_t length = first_key_length(keys.substr(at), platform_uses_latin1());
+    const std::size_t length = whole_first_key_length(keys.substr(at), platform_uses_latin1());
     if (length == 0) {
       return true;
     }

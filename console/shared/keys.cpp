@@ -191,7 +191,7 @@ decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindi
   return {bytes[0] == escape_key ? key_name::unbound : key_name::not_a_character, bytes.size()};
 }
 
-std::size_t first_key_length(std::string_view keys, bool single_byte) {
+std::size_t whole_first_key_length(std::string_view keys, bool single_byte) {
   static const key_bindings bindings = default_bindings();
   return keys.empty() ? 0 : decode_key(keys, bindings, single_byte).length;
 }

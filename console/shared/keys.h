@@ -76,9 +76,10 @@ decoded_key decode_key(std::string_view bytes, const key_bindings& bindings, boo
 // nothing and the start of a character being no character.
 decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindings, bool single_byte);
 
-// How many bytes the first key takes, or 0 when keys holds only the start of
-// one (an escape sequence or a character cut short).
-std::size_t first_key_length(std::string_view keys, bool single_byte = false);
+// How many bytes the first key takes if the whole of it is there, or 0 when
+// keys holds only the start of one (an escape sequence or a character cut
+// short, the rest perhaps on its way).
+std::size_t whole_first_key_length(std::string_view keys, bool single_byte = false);
 
 // The columns a printable character takes, as the screen counts them.
 using character_columns = std::size_t (*)(char32_t point);

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+// Answers typed at a terminal: every key the player types is shown by the
+// game where it is used, and can be mended with the terminal's own keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/case_names.h"
+#include "tests/pty_session.h"
+#include "tests/terminal_fixture.h"
+
+namespace {
+
+// Keys typed at the main menu, and what the screen shows from the menu on
+// up to the key prompt of quitting: each case ends by quitting. The
+// terminal's own keys (stty) come on top of readline's; one switched off
+// there leaves readline's.
+struct editing_case {
+  const char* name;
+  std::string keys;
+  std::string shown;
+  const char* stty = nullptr;  // the terminal's settings, when not its defaults
+};
+
+void PrintTo(const editing_case& c, std::ostream* out) { *out << c.name; }
+
+class editing : public in_terminal, public testing::WithParamInterface<editing_case> {};
+
+TEST_P(editing, mends_the_answer_on_the_screen) {
+  if (GetParam().stty != nullptr) {
+    restart({.stty = GetParam().stty});
+  }
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  type_keys(game, GetParam().keys);
+  const std::size_t from = game.screen.size() >= menu.size() ? game.screen.rfind(menu) + menu.size() : 0;
+  EXPECT_NE(wait_for_text(game, GetParam().shown + key_prompt, from), std::string::npos)
+      << testing::PrintToString(game.screen.substr(from));
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(, editing,
+                         testing::Values(editing_case{"backspace",
+                                                      "12\x7f\x7f"
+                                                      "3\r",
+                                                      "12" + erased + erased + "3\n"},
+                                         editing_case{"control_h_erases_too", "7\b3\r", "7" + erased + "3\n"},
+                                         editing_case{"kill_the_line",
+                                                      "9 9 9\x15"
+                                                      "3\r",
+                                                      "9 9 9" + erased + erased + erased + erased + erased + "3\n"},
+                                         editing_case{"erase_a_word",
+                                                      "5 66\x17\x17"
+                                                      "3\r",
+                                                      "5 66" + erased + erased + erased + erased + "3\n"},
+                                         editing_case{"a_letter_erased_whole",
+                                                      "ä\x7f"
+                                                      "3\r",
+                                                      "ä" + erased + "3\n"},
+                                         editing_case{"a_tab_as_blanks_to_the_stop",
+                                                      "\t\x7f"
+                                                      "3\r",
+                                                      "        \b\b\b\b\b\b\b\b3\n"},
+                                         editing_case{"an_arrow_is_not_shown", "\x1b[D3\x1b[C\r", "3\n"},
+                                         editing_case{"a_control_key_in_caret_notation",
+                                                      "\x07\x7f"
+                                                      "3\r",
+                                                      "^G" + erased + erased + "3\n"},
+                                         // The end-of-input key hands the answer over as it is, and it is
+                                         // done: nothing more is waited for, nothing is glued after it.
+                                         editing_case{"end_of_input_on_a_line_hands_it_over", "3\x04", "3\n"},
+                                         editing_case{"leading_blanks_and_empty_lines", "\r  3\r", "\n  3\n"},
+                                         // The cursor moves by xterm's own sequences, from terminfo.
+                                         editing_case{"home_and_delete", "x3\x1b[H\x1b[3~\r",
+                                                      "x3\b\b3" + xterm_sequence("ed", "\x1b[J") + "\b" +
+                                                          xterm_sequence("cuf1", "\x1b[C") + "\n"},
+                                         editing_case{"ctrl_a_then_ctrl_k",
+                                                      "12\x01\x0b"
+                                                      "3\r",
+                                                      "12\b\b" + xterm_sequence("ed", "\x1b[J") + "3\n"},
+                                         // A lead byte cannot swallow the escape after it: the
+                                         // screen is not cleared.
+                                         editing_case{"a_lead_byte_then_a_clear",
+                                                      "\xe2\x1b[2J\x7f"
+                                                      "3\r",
+                                                      "M-b" + erased + erased + erased + "3\n"},
+                                         editing_case{"a_c1_control",
+                                                      "\xc2\x9b\x15"
+                                                      "3\r",
+                                                      "M-BM-^[" + repeated(erased, 7) + "3\n"},
+                                         editing_case{"erase_moved_by_stty",
+                                                      "4\x18"
+                                                      "3\r",
+                                                      "4" + erased + "3\n", "erase ^X"},
+                                         editing_case{"erase_switched_off_leaves_backspace",
+                                                      "4\x7f"
+                                                      "3\r",
+                                                      "4" + erased + "3\n", "erase undef"},
+                                         // NUL, the value of a key switched off, stays a character.
+                                         editing_case{"word_erase_switched_off_leaves_ctrl_w",
+                                                      std::string("4\0\x17"
+                                                                  "3\r",
+                                                                  5),
+                                                      "4^@" + repeated(erased, 3) + "3\n", "werase undef"},
+                                         editing_case{"kill_switched_off_leaves_ctrl_u",
+                                                      "44\x15"
+                                                      "3\r",
+                                                      "44" + erased + erased + "3\n", "kill undef"}),
+                         name_of_row{});
+
+}  // namespace
