@@ -26,23 +26,6 @@ namespace {
 // keys the game holds no more than this ahead of what it has answered.
 constexpr std::size_t keys_chunk = 4096;
 
-key_bindings bindings_of_this_terminal() {
-  key_bindings bindings = default_bindings();
-  const editing_keys own = platform_editing_keys();
-  bind_key(bindings, own.erase, key_name::erase_back);
-  bind_key(bindings, own.kill, key_name::kill_back);
-  bind_key(bindings, own.word_erase, key_name::erase_word_back);
-  bind_key(bindings, own.end_of_input, key_name::end_of_input);
-  bind_key(bindings, own.reprint, key_name::redraw);
-  bind_key(bindings, own.literal_next, key_name::literal_next);
-  if (!own.input_can_end) {
-    for (key_name& name : bindings.control) {
-      name = name == key_name::end_of_input ? key_name::unbound : name;
-    }
-  }
-  return bindings;
-}
-
 void show(std::string& shown) {
   write_typed(shown);
   shown.clear();
@@ -90,6 +73,23 @@ void end_answer(std::string_view line_end) {
 }
 
 }  // namespace
+
+key_bindings bindings_of_this_terminal() {
+  key_bindings bindings = default_bindings();
+  const editing_keys own = platform_editing_keys();
+  bind_key(bindings, own.erase, key_name::erase_back);
+  bind_key(bindings, own.kill, key_name::kill_back);
+  bind_key(bindings, own.word_erase, key_name::erase_word_back);
+  bind_key(bindings, own.end_of_input, key_name::end_of_input);
+  bind_key(bindings, own.reprint, key_name::redraw);
+  bind_key(bindings, own.literal_next, key_name::literal_next);
+  if (!own.input_can_end) {
+    for (key_name& name : bindings.control) {
+      name = name == key_name::end_of_input ? key_name::unbound : name;
+    }
+  }
+  return bindings;
+}
 
 std::size_t arrived_first_key_length(std::string_view keys) {
   static const key_bindings bindings = default_bindings();

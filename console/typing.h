@@ -9,11 +9,16 @@
 #include <string_view>
 
 #include "console/platform/platform.h"
+#include "console/shared/keys.h"
 
 // Takes the keys of one answer, typed from start_column on, and adds its
 // line (with its line end, if Enter ended it) to the game's input. False
 // at the end of input, and at every read after it.
 bool type_line(std::size_t start_column);
+
+// readline's bindings with this terminal's own keys (stty's) on top, made
+// anew at each call from what the platform says.
+key_bindings bindings_of_this_terminal();
 
 // How many bytes the first of the keys typed takes, when nothing more is on
 // its way (as decode_arrived_key takes it): a key cut short by the end of
