@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/key_bindings.h"
 #include "console/platform/platform.h"
 #include "console/shared/keys.h"
 #include "console/streams.h"
+#include "console/typed_display.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <string>
 
+#include "console/typed_display.h"
+
 namespace {
 
 constexpr char bell = '\a';

@@ -15,10 +15,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_bindings.h"
 #include "console/line_editor.h"
 #include "console/platform/platform.h"
 #include "console/shared/keys.h"
 #include "console/streams.h"
+#include "console/typed_display.h"
 
 namespace {
 

@@ -2,14 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 #include "console/shared/keys.h"
 
-#include "console/shared/unicode_width.h"
-
 namespace {
-
-constexpr char delete_key = '\x7f';
-constexpr std::size_t delete_slot = 32;
-
-constexpr char control(char letter) { return static_cast<char>(letter & 0x1F); }
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0U) == 0x80; }
 
@@ -121,47 +114,7 @@ decoded_key decode_utf8(std::string_view bytes) {
   return {c1 ? key_name::not_a_character : key_name::character, length};
 }
 
-void append_caret(std::string& shown, unsigned char byte) {
-  shown.push_back('^');
-  shown.push_back(static_cast<char>(byte ^ 0x40U));
-}
-
 }  // namespace
-
-key_bindings default_bindings() {
-  key_bindings bindings;
-  bindings.control.fill(key_name::control);
-  const auto bind = [&](char key, key_name name) { bind_key(bindings, key, name); };
-  bind('\t', key_name::character);
-  bind('\r', key_name::enter);
-  bind('\n', key_name::enter);
-  bind(escape_key, key_name::unbound);
-  bind(control('A'), key_name::home);
-  bind(control('B'), key_name::left);
-  bind(control('D'), key_name::end_of_input);
-  bind(control('E'), key_name::end);
-  bind(control('F'), key_name::right);
-  bind(control('H'), key_name::erase_back);
-  bind(control('K'), key_name::kill_forward);
-  bind(control('L'), key_name::redraw);
-  bind(control('N'), key_name::history_forward);
-  bind(control('P'), key_name::history_back);
-  bind(control('R'), key_name::redraw);
-  bind(control('U'), key_name::kill_back);
-  bind(control('V'), key_name::literal_next);
-  bind(control('W'), key_name::erase_word_back);
-  bind(delete_key, key_name::erase_back);
-  return bindings;
-}
-
-void bind_key(key_bindings& bindings, char key, key_name name) {
-  const auto byte = static_cast<unsigned char>(key);
-  if (key == delete_key) {
-    bindings.control[delete_slot] = name;
-  } else if (key != '\0' && byte < 0x20) {
-    bindings.control[byte] = name;
-  }
-}
 
 decoded_key decode_key(std::string_view bytes, const key_bindings& bindings, bool single_byte) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
@@ -191,49 +144,8 @@ decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindi
   return {bytes[0] == escape_key ? key_name::unbound : key_name::not_a_character, bytes.size()};
 }
 
+// A key's length does not depend on what it is bound to.
 std::size_t whole_first_key_length(std::string_view keys, bool single_byte) {
-  static const key_bindings bindings = default_bindings();
-  return keys.empty() ? 0 : decode_key(keys, bindings, single_byte).length;
-}
-
-std::size_t typed_width(std::string_view character, key_name name, bool single_byte, character_columns columns_of) {
-  if (name == key_name::control) {
-    return 2;
-  }
-  if (name == key_name::not_a_character) {
-    std::size_t width = 0;
-    for (const char c : character) {
-      const auto low = static_cast<unsigned char>(static_cast<unsigned char>(c) & 0x7FU);
-      width += 2 + (low < 0x20 || low == 0x7f ? 2 : 1);
-    }
-    return width;
-  }
-  if (single_byte || character.size() == 1) {
-    return 1;
-  }
-  char32_t point = static_cast<unsigned char>(character[0]) & (0xFFU >> (character.size() + 1));
-  for (const char c : character.substr(1)) {
-    point = (point << 6U) | (static_cast<unsigned char>(c) & 0x3FU);
-  }
-  return columns_of != nullptr ? columns_of(point) : unicode_width(point);
-}
-
-void append_shown(std::string& shown, std::string_view character, key_name name) {
-  if (name == key_name::control) {
-    append_caret(shown, static_cast<unsigned char>(character[0]));
-    return;
-  }
-  if (name != key_name::not_a_character) {
-    shown.append(character);
-    return;
-  }
-  for (const char c : character) {
-    const auto low = static_cast<unsigned char>(static_cast<unsigned char>(c) & 0x7FU);
-    shown.append("M-");
-    if (low < 0x20 || low == 0x7f) {
-      append_caret(shown, low);
-    } else {
-      shown.push_back(static_cast<char>(low));
-    }
-  }
+  constexpr key_bindings any_bindings{};
+  return keys.empty() ? 0 : decode_key(keys, any_bindings, single_byte).length;
 }

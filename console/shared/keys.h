@@ -3,9 +3,9 @@
 // Keys as a terminal sends them, decoded once: a character (one byte, or a
 // UTF-8 run of up to four), a control character, or an escape sequence (an
 // arrow, a function key, Home, Delete, Alt-x), which is one key however many
-// bytes it takes. One table names the keys; the platform adds its own (the
-// terminal's stty keys) to the console's defaults. Also the one column rule
-// and the one way of showing what cannot be shown as it is.
+// bytes it takes. What both sides need: the console names the keys with
+// its bindings (console/key_bindings.h) and shows them as typed
+// (console/typed_display.h); the platform asks where a key ends.
 #pragma once
 
 #include <array>
@@ -17,13 +17,6 @@
 #include "console/shared/utf8.h"
 
 constexpr char escape_key = '\x1b';
-
-// Where a Tab typed or written at column takes the cursor: the next of a
-// terminal's stops, every eight columns.
-constexpr std::size_t next_tab_stop(std::size_t column) {
-  constexpr std::size_t tab_width = 8;
-  return (column / tab_width + 1) * tab_width;
-}
 
 // What a key does in an answer.
 enum class key_name : std::uint8_t {
@@ -50,17 +43,13 @@ enum class key_name : std::uint8_t {
   unbound,  // an escape sequence or Alt-x with no meaning here: nothing happens
 };
 
-// What each control character (0 to 31, and DEL as 32) does.
+constexpr char delete_key = '\x7f';
+constexpr std::size_t delete_slot = 32;
+
+// What each control character (0 to 31, and DEL in delete_slot) does.
 struct key_bindings {
   std::array<key_name, 33> control{};
 };
-
-// readline's default bindings of the keys that fit a one-line answer.
-key_bindings default_bindings();
-
-// A terminal's own key (stty's erase, kill, ...) bound on top of the
-// defaults; '\0', a key switched off, binds nothing.
-void bind_key(key_bindings& bindings, char key, key_name name);
 
 struct decoded_key {
   key_name name;
@@ -80,18 +69,3 @@ decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindi
 // keys holds only the start of one (an escape sequence or a character cut
 // short, the rest perhaps on its way).
 std::size_t whole_first_key_length(std::string_view keys, bool single_byte = false);
-
-// The columns a printable character takes, as the screen counts them.
-using character_columns = std::size_t (*)(char32_t point);
-
-// The columns a typed character takes on the screen: what its caret or
-// cat -v form takes for what has one, one a byte in a single-byte
-// character set, and columns_of's count (Unicode's where it is null) for a
-// UTF-8 character. A Tab is the caller's, as its width depends on where it
-// stands.
-std::size_t typed_width(std::string_view character, key_name name, bool single_byte, character_columns columns_of);
-
-// Appends a typed character as it is shown: as it is, a control character
-// in caret notation (^A), anything else as cat -v shows it (M-^[), so that
-// nothing typed can act on the terminal.
-void append_shown(std::string& shown, std::string_view character, key_name name);

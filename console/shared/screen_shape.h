@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/shared/keys.h"  // character_columns
+// The columns a printable character takes, as the screen counts them.
+using character_columns = std::size_t (*)(char32_t point);
 
 // What the screen can do for the line editor: its width in columns (0 when
 // it cannot be counted: a teletype), the terminal's sequences to move the

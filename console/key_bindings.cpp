@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+#include "console/key_bindings.h"
+
+namespace {
+
+constexpr char control(char letter) { return static_cast<char>(letter & 0x1F); }
+
+}  // namespace
+
+key_bindings default_bindings() {
+  key_bindings bindings;
+  bindings.control.fill(key_name::control);
+  const auto bind = [&](char key, key_name name) { bind_key(bindings, key, name); };
+  bind('\t', key_name::character);
+  bind('\r', key_name::enter);
+  bind('\n', key_name::enter);
+  bind(escape_key, key_name::unbound);
+  bind(control('A'), key_name::home);
+  bind(control('B'), key_name::left);
+  bind(control('D'), key_name::end_of_input);
+  bind(control('E'), key_name::end);
+  bind(control('F'), key_name::right);
+  bind(control('H'), key_name::erase_back);
+  bind(control('K'), key_name::kill_forward);
+  bind(control('L'), key_name::redraw);
+  bind(control('N'), key_name::history_forward);
+  bind(control('P'), key_name::history_back);
+  bind(control('R'), key_name::redraw);
+  bind(control('U'), key_name::kill_back);
+  bind(control('V'), key_name::literal_next);
+  bind(control('W'), key_name::erase_word_back);
+  bind(delete_key, key_name::erase_back);
+  return bindings;
+}
+
+void bind_key(key_bindings& bindings, char key, key_name name) {
+  const auto byte = static_cast<unsigned char>(key);
+  if (key == delete_key) {
+    bindings.control[delete_slot] = name;
+  } else if (key != '\0' && byte < 0x20) {
+    bindings.control[byte] = name;
+  }
+}
