@@ -52,12 +52,11 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
 // looked at from the last line end on, so that an answer costs no more
 // than its own screen's last line, however much is waiting to be flushed.
 std::size_t output_column() {
-  const console_streams& s = streams();
   const console_output& out = the_console_output;
   const std::string_view unflushed(out.bytes.data(), out.used);
   const std::size_t line_end = unflushed.find_last_of("\n\r");
   if (line_end == std::string_view::npos) {
-    return column_after(s.flushed_column, unflushed);
+    return column_after(out.flushed_column, unflushed);
   }
   return column_after(0, unflushed.substr(line_end + 1));
 }

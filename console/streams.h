@@ -11,18 +11,16 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/line_editor.h"
 #include "console/platform/platform.h"
 #include "console/shared/attempt.h"
+#include "console/typing.h"  // the_line_editor, which a reset makes anew
 
 struct console_streams {
-  std::string input;               // bytes read but not yet taken
-  std::size_t input_pos = 0;       // the first byte not yet taken
-  std::string keys;                // keys typed raw, not yet edited into a line
-  std::size_t keys_pos = 0;        // the first key not yet edited
-  bool input_ended = false;        // the player's end-of-input key, or the terminal gone
-  std::size_t flushed_column = 0;  // where the terminal's cursor was left, when keys come raw
-  line_editor editor;              // the answer being typed, and this run's earlier ones
+  std::string input;          // bytes read but not yet taken
+  std::size_t input_pos = 0;  // the first byte not yet taken
+  std::string keys;           // keys typed raw, not yet edited into a line
+  std::size_t keys_pos = 0;   // the first key not yet edited
+  bool input_ended = false;   // the player's end-of-input key, or the terminal gone
 };
 
 // The one console of the process: made before main runs, so that reaching
@@ -38,6 +36,7 @@ inline console_streams& streams() { return the_console_streams; }
 inline void reset_streams() {
   streams() = console_streams{};
   the_console_output = console_output{};
+  the_line_editor = line_editor{};
 }
 
 // buffered_input's slow path: reads more.

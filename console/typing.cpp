@@ -49,7 +49,7 @@ std::string_view keys_ahead() {
     flush_output();
     if (platform_screen_redrawn()) {
       std::string shown;
-      show_again(streams().editor, platform_screen_shape(), shown);
+      show_again(the_line_editor, platform_screen_shape(), shown);
       show(shown);
       continue;
     }
@@ -71,7 +71,7 @@ std::string_view keys_ahead() {
 
 // The answer is done: the screen's memory gets it as it is shown.
 void end_answer(std::string_view line_end) {
-  platform_answer_done(line_shown(streams().editor) + std::string(line_end), the_console_output.used);
+  platform_answer_done(line_shown(the_line_editor) + std::string(line_end), the_console_output.used);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ std::size_t arrived_first_key_length(std::string_view keys) {
 
 bool type_line(std::size_t start_column) {
   console_streams& s = streams();
-  line_editor& editor = s.editor;
+  line_editor& editor = the_line_editor;
   if (s.input_ended) {
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/line_editor.h"
 #include "console/platform/platform.h"
 #include "console/shared/keys.h"
 
@@ -15,6 +16,10 @@
 // line (with its line end, if Enter ended it) to the game's input. False
 // at the end of input, and at every read after it.
 bool type_line(std::size_t start_column);
+
+// The answer being typed at this run's terminal, and its earlier ones: made
+// before main runs, reached without a call.
+inline line_editor the_line_editor{};
 
 // readline's bindings with this terminal's own keys (stty's) on top, made
 // anew at each call from what the platform says.

@@ -20,37 +20,27 @@
 
 namespace {
 
-struct answer_mark {
-  std::uint64_t at;   // in the stream of bytes written
-  bool begins;        // where the answer begins, else where it ends
-  std::string shown;  // at its end: the answer as it is finally shown
-};
-
-std::uint64_t bytes_written = 0;
-std::deque<answer_mark> marks;
-bool inside_answer = false;
-// Drawn again while an answer's bytes were on their way: they are dropped
-// until the editor shows the answer again, or, at its end, the answer as
-// done is shown in their place.
-bool answer_dropped = false;
-
 // Takes the marks the written bytes have reached.
 void pass_marks() {
-  while (!marks.empty() && marks.front().at <= bytes_written) {
-    answer_mark mark = std::move(marks.front());
-    marks.pop_front();
-    inside_answer = mark.begins;
+  posix_terminal& t = the_terminal;
+  while (!t.answer_marks.empty() && t.answer_marks.front().at <= t.bytes_written) {
+    answer_mark mark = std::move(t.answer_marks.front());
+    t.answer_marks.pop_front();
+    t.inside_answer = mark.begins;
     if (!mark.begins) {
-      if (answer_dropped) {
+      if (t.answer_dropped) {
         write_all_or_drop(mark.shown);
-        answer_dropped = false;
+        t.answer_dropped = false;
       }
       remember_on_screen(mark.shown, false);
     }
   }
 }
 
-std::uint64_t next_mark() { return marks.empty() ? UINT64_MAX : marks.front().at; }
+std::uint64_t next_mark() {
+  const posix_terminal& t = the_terminal;
+  return t.answer_marks.empty() ? UINT64_MAX : t.answer_marks.front().at;
+}
 
 }  // namespace
 
@@ -102,20 +92,22 @@ void remember_on_screen(std::string_view written, bool cleared) {
 
 std::size_t bytes_to_write_now(std::size_t size, bool& drop) {
   pass_marks();
-  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, next_mark() - bytes_written));
-  drop = answer_dropped && inside_answer;
+  const posix_terminal& t = the_terminal;
+  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, next_mark() - t.bytes_written));
+  drop = t.answer_dropped && t.inside_answer;
   // While dropping, the screen before an answer still goes out, up to it.
-  return answer_dropped ? before_mark : size;
+  return t.answer_dropped ? before_mark : size;
 }
 
 void note_written(std::string_view bytes, bool remembered) {
+  posix_terminal& t = the_terminal;
   while (!bytes.empty()) {
     pass_marks();
-    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), next_mark() - bytes_written));
-    if (remembered && !inside_answer) {
+    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), next_mark() - t.bytes_written));
+    if (remembered && !t.inside_answer) {
       remember_on_screen(bytes.substr(0, run), false);
     }
-    bytes_written += run;
+    t.bytes_written += run;
     bytes.remove_prefix(run);
   }
   pass_marks();
@@ -123,18 +115,19 @@ void note_written(std::string_view bytes, bool remembered) {
 
 void drop_answer_if_drawn_again(bool drawn) {
   pass_marks();
-  if (drawn && (inside_answer || (!marks.empty() && marks.front().begins))) {
-    answer_dropped = true;
+  posix_terminal& t = the_terminal;
+  if (drawn && (t.inside_answer || (!t.answer_marks.empty() && t.answer_marks.front().begins))) {
+    t.answer_dropped = true;
   }
 }
 
 void platform_answer_begins(std::size_t screen_bytes) {
-  marks.push_back({bytes_written + screen_bytes, true, {}});
+  the_terminal.answer_marks.push_back({the_terminal.bytes_written + screen_bytes, true, {}});
   pass_marks();
 }
 
 void platform_answer_done(std::string_view shown, std::size_t still_to_come) {
-  marks.push_back({bytes_written + still_to_come, false, std::string(shown)});
+  the_terminal.answer_marks.push_back({the_terminal.bytes_written + still_to_come, false, std::string(shown)});
   pass_marks();
 }
 
@@ -148,6 +141,6 @@ bool platform_screen_redrawn() {
   if (!std::exchange(the_terminal.redrawn, false)) {
     return false;
   }
-  answer_dropped = false;  // the console shows the answer again now
+  the_terminal.answer_dropped = false;  // the console shows the answer again now
   return true;
 }

@@ -8,10 +8,19 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
 #include "console/platform/posix_sequences.h"
+
+// Where an answer begins or ends, in the stream of bytes written.
+struct answer_mark {
+  std::uint64_t at;   // in the stream of bytes written
+  bool begins;        // where the answer begins, else where it ends
+  std::string shown;  // at its end: the answer as it is finally shown
+};
 
 struct posix_terminal {
   // Set once at the start, before any handler is installed; only read after.
@@ -31,8 +40,17 @@ struct posix_terminal {
   volatile sig_atomic_t resized = 0;    // set when the window changed its size
 
   // What is on the game's screen: the bytes written since the last clear,
-  // drawn again when the game is continued. Never touched by a handler.
+  // drawn again when the game is continued, and the marks of where answers
+  // begin and end in the stream of bytes written (posix_screen.cpp). Never
+  // touched by a handler.
   std::string screen_memory;
+  std::uint64_t bytes_written = 0;
+  std::deque<answer_mark> answer_marks;
+  bool inside_answer = false;
+  // Drawn again while an answer's bytes were on their way: they are dropped
+  // until the editor shows the answer again, or, at its end, the answer as
+  // done is shown in their place.
+  bool answer_dropped = false;
   bool redrawn = false;     // the screen was drawn again; the console has not been told
   std::size_t columns = 0;  // the window's width, 0 when not known
 };
