@@ -7,12 +7,7 @@
 # the precompiled GoogleTest headers are cached too. A package build turns
 # it off (debian/rules): a builder's cache is not the package's business.
 find_program(TOLVI_CCACHE_PROGRAM ccache)
-if(TOLVI_CCACHE_PROGRAM)
-  set(ccache_default ON)
-else()
-  set(ccache_default OFF)
-endif()
-option(TOLVI_CCACHE "Compile through ccache (on where it is installed)" ${ccache_default})
+option(TOLVI_CCACHE "Compile through ccache where it is installed" ON)
 if(TOLVI_CCACHE AND TOLVI_CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
