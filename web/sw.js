@@ -3,6 +3,9 @@
 // Keeps the page's files, so that a second visit and every new run work
 // without the network. Each answer comes from the cache when it has one
 // and is fetched anew behind it, so a new release arrives at the next visit.
+// Fetched anew means asked of the host: past the browser's HTTP cache,
+// which would take a file a plain static host sends with no Cache-Control
+// as fresh for hours.
 'use strict';
 
 const cacheName = 'tolvi';
@@ -10,7 +13,8 @@ const files = ['./', 'index.html', 'page.css', 'page.js', 'tolvi.js', 'tolvi.was
   'tolvi.svg', 'tolvi-192.png', 'tolvi-512.png', 'manifest.webmanifest'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  const asked = files.map((file) => new Request(file, { cache: 'no-cache' }));
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(asked)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -21,7 +25,7 @@ self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   event.respondWith(caches.open(cacheName).then(async (cache) => {
     const kept = await cache.match(event.request, { ignoreSearch: true });
-    const fresh = fetch(event.request)
+    const fresh = fetch(event.request, { cache: 'no-cache' })
       .then((response) => {
         if (response.ok) cache.put(event.request, response.clone());
         return response;

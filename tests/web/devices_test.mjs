@@ -10,7 +10,8 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
-  chmodSync, copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync,
+  chmodSync, copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, utimesSync,
+  writeFileSync,
 } from 'node:fs';
 import net from 'node:net';
 import { createRequire } from 'node:module';
@@ -260,8 +261,9 @@ test('without its module, the page says in Finnish what to do', async (t) => {
   await page.close();
 });
 
-test('any static host serves it, under a sub-path too', async (t) => {
-  const folder = copyOfSite(t);
+// A static host that is not ours, Python's own: the folder under
+// /tolvi/, its address.
+async function servedByPython(t, folder) {
   const python = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
     { stdio: ['ignore', 'pipe', 'ignore'] });
   t.after(() => python.kill());
@@ -271,10 +273,48 @@ test('any static host serves it, under a sub-path too', async (t) => {
       if (found) resolve(found[1]);
     });
   });
+  return `http://127.0.0.1:${port}/tolvi/`;
+}
+
+test('any static host serves it, under a sub-path too', async (t) => {
+  const address = await servedByPython(t, copyOfSite(t));
   const page = await chromium.browser.newPage();
-  await page.goto(`http://127.0.0.1:${port}/tolvi/`);
+  await page.goto(address);
   const rows = await waitForText(page, '3.Lopettaa');
   assert.equal(rows[0], '                Tolvi!');
+  await page.close();
+});
+
+// Python's server, as Debian's nginx, sends Last-Modified and no
+// Cache-Control: a browser takes a file deployed days ago as fresh for
+// hours. The page's worker asks the host all the same.
+test('a new release reaches a returning player at the second visit on a plain static host', async (t) => {
+  const folder = copyOfSite(t);
+  const daysAgo = new Date(Date.now() - 10 * 24 * 3600 * 1000);
+  for (const name of readdirSync(path.join(folder, 'tolvi'))) {
+    utimesSync(path.join(folder, 'tolvi', name), daysAgo, daysAgo);
+  }
+  const address = await servedByPython(t, folder);
+  const page = await chromium.browser.newPage();
+  await page.goto(address);
+  await waitForText(page, '3.Lopettaa');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // The release: one byte a player sees, deployed now.
+  const index = path.join(folder, 'tolvi', 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('saunapeli', 'saunapelI'));
+  const heading = () => page.evaluate(() => document.querySelector('h1').textContent);
+  await page.goto(address);
+  await waitForText(page, '3.Lopettaa');
+  // Visits as a player makes them (not reloads, which ask the host anyway):
+  // the first is served from the worker's copy, which is refreshed behind
+  // it; the second shows the release.
+  await page.waitForFunction(async () => {
+    const kept = await caches.match(location.href, { ignoreSearch: true });
+    return kept !== undefined && (await kept.text()).includes('saunapelI');
+  }, { timeout: 10000 });
+  await page.goto(address);
+  await waitForText(page, '3.Lopettaa');
+  assert.match(await heading(), /saunapelI/);
   await page.close();
 });
 
