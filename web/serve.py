@@ -9,17 +9,20 @@ Only what a static host must do, done right: GET and HEAD, the right type
 for each of the page's files, the gzip copy beside a file where the request
 accepts it, validators so the files are cached and checked, a
 Content-Security-Policy, nothing outside the folder (links included), 400
-for an address that cannot be read, connections that idle or crawl closed
-after 30 seconds, and the server staying up through all of it: no request
-ends in a traceback."""
+for an address that cannot be read, every request line answered by the
+standard (400, 414 or 505 where it cannot be served), connections that idle
+or crawl closed after 30 seconds, and the server staying up through all of
+it: no request ends in a traceback, and a kind of failure is logged once."""
 
 import email.utils
 import errno
+import fcntl
 import http.server
 import ipaddress
 import os
 import re
 import socket
+import struct
 import sys
 import threading
 import time
@@ -77,7 +80,11 @@ def make_handler(root):
         def send_error(self, code, message=None, explain=None):
             # Plain text, not the server's page of HTML. A request the server
             # could not read ends its connection, and the client is told so,
-            # or it would send its next request down a closing socket.
+            # or it would send its next request down a closing socket. A
+            # request line whose version could not be read is answered in
+            # HTTP/1.1 all the same (not in 0.9's way, without a status).
+            if self.request_version == "HTTP/0.9":
+                self.request_version = self.protocol_version
             self.send_response(code, message)
             body = f"{code} {self.responses.get(code, ('',))[0]}\n".encode()
             self.send_header("Content-Type", "text/plain; charset=utf-8")
@@ -92,8 +99,9 @@ def make_handler(root):
 
         def end_headers(self):
             # The policy governs documents and workers, which are all it is
-            # sent with: on every file it would be a tenth of the visit.
-            if self.is_document():
+            # sent with: on every file it would be a tenth of the visit. (A
+            # request line that could not be read has no path.)
+            if getattr(self, "path", None) is not None and self.is_document():
                 self.send_header("Content-Security-Policy", POLICY)
             self.send_header("X-Content-Type-Options", "nosniff")
             # Kept, but asked about each time: a new release is seen at once.
@@ -129,6 +137,35 @@ def make_handler(root):
             if os.path.commonpath([root, real]) != root or not os.path.isfile(real) or real.endswith(".gz"):
                 return None
             return real
+
+        def parse_request(self):
+            """The request line and headers as the standard has them, or an
+            answer that ends the connection: 505 for a version other than
+            HTTP/1.0 and 1.1 (0.9 too), 400 for a request target that is not
+            ASCII, for HTTP/1.1 without exactly one Host, and for a body,
+            which a GET or HEAD has no use for and which would otherwise be
+            read as the next request."""
+            if len(self.raw_requestline.rstrip(b"\r\n").split()) == 2:
+                # HTTP/0.9's two words, which Python would answer after
+                # waiting for headers that never come.
+                self.command, self.request_version = None, self.default_request_version
+                self.requestline = str(self.raw_requestline, "iso-8859-1").rstrip("\r\n")
+                self.close_connection = True
+                self.send_error(505)
+                return False
+            if not super().parse_request():
+                return False
+            if not self.path.isascii():
+                self.send_error(400)
+                return False
+            if self.request_version == "HTTP/1.1" and len(self.headers.get_all("Host", [])) != 1:
+                self.send_error(400)
+                return False
+            length = self.headers.get("Content-Length", "0").strip()
+            if self.headers.get("Transfer-Encoding") is not None or length not in ("", "0"):
+                self.send_error(400)
+                return False
+            return True
 
         def send_head(self):
             if self.readable_path() is None:
@@ -212,6 +249,8 @@ class Server(http.server.ThreadingHTTPServer):
     def __init__(self, address, handler, family):
         self.address_family = family
         self.slots = threading.BoundedSemaphore(MOST_CONNECTIONS)
+        self.failures_said = set()
+        self.said_lock = threading.Lock()
         super().__init__(address, handler)
 
     def get_request(self):
@@ -241,25 +280,75 @@ class Server(http.server.ThreadingHTTPServer):
 
     def handle_error(self, request, client_address):
         # A connection that broke off or timed out is the client's business;
-        # anything else is one line, never a traceback.
+        # anything else is one line, never a traceback, and once for each
+        # kind of failure, so that no client can fill the log.
         error = sys.exc_info()[1]
-        if not isinstance(error, (ConnectionError, TimeoutError, socket.timeout)):
-            print(f"tolvi: a request from {client_address[0]} failed: {error!r}", file=sys.stderr, flush=True)
+        if isinstance(error, (ConnectionError, TimeoutError, socket.timeout)):
+            return
+        kind = type(error).__name__
+        with self.said_lock:
+            if kind in self.failures_said:
+                return
+            self.failures_said.add(kind)
+        print(f"tolvi: a request from {client_address[0]} failed: {error!r} (said once for its kind)",
+              file=sys.stderr, flush=True)
 
 
-def where_and_who(host, port):
-    """The address to open, and who can open it."""
-    try:
-        address = ipaddress.ip_address(host)
-    except ValueError:
-        address = None
-    if address is not None and address.is_loopback:
-        return f"http://localhost:{port}/ (only this machine can open it)"
-    if address is not None and address.is_unspecified:
-        return (f"http://localhost:{port}/ and http://{socket.gethostname()}:{port}/ "
-                "(any machine that can reach this one can open it)")
-    shown = f"[{host}]" if ":" in host else host
-    return f"http://{shown}:{port}/ (any machine that can reach {host} can open it)"
+def url(address, port):
+    shown = f"[{address}]" if ":" in address else address
+    return f"http://{shown}:{port}/"
+
+
+def interface_addresses(family):
+    """This machine's own addresses on its network interfaces (not
+    loopback): what a phone on the same network can open."""
+    found = []
+    if family == socket.AF_INET:
+        # Each interface's address, as Linux's SIOCGIFADDR gives it.
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+            for _, name in socket.if_nameindex():
+                try:
+                    answer = fcntl.ioctl(probe.fileno(), 0x8915, struct.pack("256s", name[:15].encode()))
+                except OSError:
+                    continue
+                found.append(socket.inet_ntoa(answer[20:24]))
+    elif os.path.exists("/proc/net/if_inet6"):
+        # Linux's list of IPv6 addresses: the global ones.
+        with open("/proc/net/if_inet6", encoding="ascii") as table:
+            for line in table:
+                fields = line.split()
+                if len(fields) >= 4 and fields[3] == "00":
+                    found.append(str(ipaddress.ip_address(int(fields[0], 16))))
+    if not found:
+        # Elsewhere, the address the system would send from: no packet
+        # leaves for it.
+        try:
+            with socket.socket(family, socket.SOCK_DGRAM) as probe:
+                probe.connect(("192.0.2.1", 9) if family == socket.AF_INET else ("2001:db8::1", 9))
+                found.append(probe.getsockname()[0])
+        except OSError:
+            pass
+    return [address for address in dict.fromkeys(found) if not ipaddress.ip_address(address).is_loopback]
+
+
+def where_and_who(bound, port, family):
+    """The addresses to open, and who can open them, for the address the
+    server is bound to."""
+    address = ipaddress.ip_address(bound)
+    if address.is_loopback:
+        # localhost names 127.0.0.1 and ::1; another loopback address is
+        # opened only by its own spelling.
+        shown = f"http://localhost:{port}/" if str(address) in ("127.0.0.1", "::1") else url(bound, port)
+        return f"{shown} (only this machine can open it)"
+    if address.is_unspecified:
+        own = interface_addresses(family)
+        if family == socket.AF_INET6:
+            own += interface_addresses(socket.AF_INET)
+        others = " and ".join(url(each, port) for each in own)
+        if not others:
+            return f"http://localhost:{port}/ (this machine has no other address to be opened at)"
+        return f"http://localhost:{port}/ here, and {others} from other machines on its networks"
+    return f"{url(bound, port)} (any machine that can reach {bound} can open it)"
 
 
 def listen(host, port):
@@ -285,7 +374,8 @@ def listen(host, port):
 def serve(folder, port, host):
     listen.root = os.path.realpath(folder)
     server = listen(host, port)
-    print(f"Tolvi! at {where_and_who(host, server.server_address[1])}", flush=True)
+    print(f"Tolvi! at {where_and_who(server.server_address[0], server.server_address[1], server.address_family)}",
+          flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
