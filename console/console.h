@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
+#include "console/output.h"  // write_text, inline where the game writes its texts
 
 // Sets the console up for a run; main calls it first.
 void start_console();

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_bindings.h"
 #include "console/platform/platform.h"
 #include "console/shared/keys.h"
 #include "console/streams.h"

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/arithmetic_flags.h"
+#include "game/arithmetic_flags.h"  // its #error stops a build that would change results
 
 #if defined(TOLVI_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
 #define TOLVI_USES_SOFT_EXTENDED

@@ -18,7 +18,6 @@
 #include "console/key_bindings.h"
 #include "console/line_editor.h"
 #include "console/shared/keys.h"
-#include "console/typed_display.h"
 #include "tests/test_seed.h"
 
 namespace {

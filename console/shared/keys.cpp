@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
 #include "console/shared/keys.h"
 
+#include "console/shared/utf8.h"
+
 namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0U) == 0x80; }

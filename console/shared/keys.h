@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/shared/utf8.h"
-
 constexpr char escape_key = '\x1b';
 
 // What a key does in an answer.
