@@ -6,6 +6,10 @@
 # own path is left out, so two trees at different paths share the cache;
 # the precompiled GoogleTest headers are cached too. A package build turns
 # it off (debian/rules): a builder's cache is not the package's business.
+# Looked for again where the one found before has gone (uninstalled).
+if(TOLVI_CCACHE_PROGRAM AND NOT EXISTS "${TOLVI_CCACHE_PROGRAM}")
+  unset(TOLVI_CCACHE_PROGRAM CACHE)
+endif()
 find_program(TOLVI_CCACHE_PROGRAM ccache)
 option(TOLVI_CCACHE "Compile through ccache where it is installed" ON)
 if(TOLVI_CCACHE AND TOLVI_CCACHE_PROGRAM)

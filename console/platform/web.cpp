@@ -23,8 +23,11 @@ namespace {
 // words of the system's strerror.
 constexpr int host_error = -1;
 
-// All the bytes written so far, where the answers' marks are placed.
-std::uint64_t bytes_written = 0;
+// The back-end's one record.
+struct web_page {
+  std::uint64_t bytes_written = 0;  // all written so far, where the answers' marks are placed
+};
+web_page the_page;
 
 }  // namespace
 
@@ -113,7 +116,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
   if (host_write(bytes, static_cast<int>(size)) < 0) {
     return {io_status::failed, 0, host_error};
   }
-  bytes_written += size;
+  the_page.bytes_written += size;
   return {io_status::done, size, 0};
 }
 
@@ -162,10 +165,10 @@ screen_shape platform_screen_shape() {
 // xterm.js keeps its own screen: there is nothing to remember or draw
 // again, only the answers to leave unwrapped.
 void platform_answer_begins(std::size_t screen_bytes) {
-  host_answer_mark(static_cast<double>(bytes_written + screen_bytes), 1);
+  host_answer_mark(static_cast<double>(the_page.bytes_written + screen_bytes), 1);
 }
 void platform_answer_done(std::string_view /*shown*/, std::size_t still_to_come) {
-  host_answer_mark(static_cast<double>(bytes_written + still_to_come), 0);
+  host_answer_mark(static_cast<double>(the_page.bytes_written + still_to_come), 0);
 }
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }

@@ -43,8 +43,14 @@ void clear_console(HANDLE console) {
   SetConsoleCursorPosition(console, home);
 }
 
-// A UTF-8 character split by the end of one write waits for the next.
-std::string unfinished_character;
+// The back-end's one record.
+struct windows_console {
+  std::string unfinished_character;  // a UTF-8 character split by the end of one write waits for the next
+  // Read by the control handler, which Windows runs on a thread of its own.
+  std::atomic<DWORD> saved_mode = 0;
+  std::atomic<bool> in_key_wait = false;
+};
+windows_console the_console;
 
 // How many bytes at the end of text begin a UTF-8 character that is not
 // complete yet.
@@ -61,10 +67,10 @@ std::size_t incomplete_tail(std::string_view text) {
 // Text for the console, as UTF-16, so the letters show whatever code page
 // the console uses.
 void write_console_text(HANDLE console, std::string_view text) {
-  const std::string joined = unfinished_character + std::string(text);
+  const std::string joined = the_console.unfinished_character + std::string(text);
   const std::size_t tail = incomplete_tail(joined);
   const std::string_view whole = std::string_view(joined).substr(0, joined.size() - tail);
-  unfinished_character = joined.substr(whole.size());
+  the_console.unfinished_character = joined.substr(whole.size());
   if (whole.empty()) {
     return;
   }
@@ -115,13 +121,9 @@ wchar_t typed_character(const KEY_EVENT_RECORD& key) {
   return key.uChar.UnicodeChar;
 }
 
-// Read by the control handler, which Windows runs on a thread of its own.
-std::atomic<DWORD> saved_mode = 0;
-std::atomic<bool> in_key_wait = false;
-
 void give_console_back() {
-  if (in_key_wait.load()) {
-    SetConsoleMode(input_handle(), saved_mode.load());
+  if (the_console.in_key_wait.load()) {
+    SetConsoleMode(input_handle(), the_console.saved_mode.load());
   }
 }
 
@@ -217,9 +219,9 @@ bool platform_begin_key_wait(std::string& typed_ahead) {
   if (GetConsoleMode(input, &mode) == 0) {
     return false;
   }
-  saved_mode = mode;
+  the_console.saved_mode = mode;
   SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
-  in_key_wait = true;
+  the_console.in_key_wait = true;
 
   INPUT_RECORD record{};
   DWORD count = 0;
@@ -259,8 +261,8 @@ io_attempt platform_read_key_burst(char* buffer, std::size_t size) {
 }
 
 void platform_end_key_wait() {
-  SetConsoleMode(input_handle(), saved_mode.load());
-  in_key_wait = false;
+  SetConsoleMode(input_handle(), the_console.saved_mode.load());
+  the_console.in_key_wait = false;
 }
 
 // The console edits its own lines, and shows what was typed ahead in them.
