@@ -88,7 +88,12 @@ screen_shape platform_screen_shape();
 // shown, in place of the editor's bytes up to the next still_to_come. A
 // redraw while the answer is edited draws the screen up to the answer,
 // drops what was on its way of it, and is told by platform_screen_redrawn,
-// so the editor shows it again.
+// so the editor shows it again. The counts are of bytes not yet written, so
+// that nothing is flushed early for them: a back-end places each mark in
+// its own stream of bytes written. Only a back-end that draws a screen
+// again needs them: the POSIX terminal's memory (posix_screen.cpp), and the
+// page, which wraps its screen again (web.cpp hands them to page.js);
+// Windows does nothing with them.
 void platform_answer_begins(std::size_t screen_bytes);
 void platform_answer_done(std::string_view shown, std::size_t still_to_come);
 
