@@ -276,10 +276,10 @@ void write_number(double value) {
   if (magnitude < whole_limit) {
     const auto whole = static_cast<std::uint32_t>(magnitude);
     if (static_cast<double>(whole) == magnitude) {
-      if (longest_number > output_capacity - the_console_output.used) {
-        flush_then_put_whole_number(value, whole);
-      } else {
+      if (output_has_room(longest_number)) {
         put_whole_number(value, whole);
+      } else {
+        flush_then_put_whole_number(value, whole);
       }
       return;
     }

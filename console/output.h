@@ -27,6 +27,9 @@ struct console_output {
 // Made as the program is loaded: no check at each use whether it exists yet.
 inline constinit console_output the_console_output{};
 
+// Whether size more bytes fit what is left of the buffer.
+inline bool output_has_room(std::size_t size) { return size <= output_capacity - the_console_output.used; }
+
 // Whether the game's texts are written in ISO-8859-1 (ä as E4), not UTF-8.
 inline bool texts_in_latin1() { return the_console_output.texts_copied_up_to == 0; }
 

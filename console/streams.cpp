@@ -57,10 +57,10 @@ void write_all_or_exit(const char* bytes, std::size_t size) {
 // Appends bytes as they are, flushing first what does not fit; bytes
 // larger than the whole buffer go straight after.
 void append_output(std::string_view bytes) {
-  console_output& out = the_console_output;
-  if (bytes.size() > out.bytes.size() - out.used) {
+  if (!output_has_room(bytes.size())) {
     flush_output();
   }
+  console_output& out = the_console_output;
   if (bytes.size() > out.bytes.size()) {
     write_all_or_exit(bytes.data(), bytes.size());
     return;

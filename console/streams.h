@@ -84,11 +84,10 @@ void write_typed(std::string_view typed);
 // Room for size more bytes at the end of the output (at most its whole
 // capacity); commit_output says where the bytes put there end.
 inline char* reserve_output(std::size_t size) {
-  console_output& out = the_console_output;
-  if (size > out.bytes.size() - out.used) {
+  if (!output_has_room(size)) {
     flush_output();
   }
-  return out.bytes.data() + out.used;
+  return the_console_output.bytes.data() + the_console_output.used;
 }
 
 inline void commit_output(const char* end) {

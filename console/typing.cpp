@@ -93,9 +93,11 @@ key_bindings bindings_of_this_terminal() {
   return bindings;
 }
 
+// As whole_first_key_length: a key's length does not depend on what it is
+// bound to.
 std::size_t arrived_first_key_length(std::string_view keys) {
-  static const key_bindings bindings = default_bindings();
-  return keys.empty() ? 0 : decode_arrived_key(keys, bindings, platform_uses_latin1()).length;
+  constexpr key_bindings any_bindings{};
+  return keys.empty() ? 0 : decode_arrived_key(keys, any_bindings, platform_uses_latin1()).length;
 }
 
 bool type_line(std::size_t start_column) {

@@ -10,12 +10,9 @@
 //   rounding to 53, and then the game's long double would be a double in
 //   disguise (0.4 litres would score 0).
 #include <cfenv>
+#include <cstdint>
 
 #include "console/platform/platform.h"
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <cstdint>
-#endif
 
 void platform_prepare_arithmetic() {
   // The C library's default environment: round to nearest, no exception
