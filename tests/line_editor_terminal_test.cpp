@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/case_names.h"
 #include "tests/pty_session.h"
@@ -107,6 +109,45 @@ INSTANTIATE_TEST_SUITE_P(, editing,
                                                       "44\x15"
                                                       "3\r",
                                                       "44" + erased + erased + "3\n", "kill undef"}),
+                         name_of_row{});
+
+// Keys whose bytes arrive apart, as over a slow line or typed by hand (Esc
+// as Meta): the rest of a key within half a second is still that key, as
+// readline waits for it; after that a lone Escape is a key of its own.
+struct apart_case {
+  const char* name;
+  std::vector<std::string> pieces;  // typed with a pause between each two
+  int pause_ms;
+  std::string shown;
+};
+
+void PrintTo(const apart_case& c, std::ostream* out) { *out << c.name; }
+
+class apart : public in_terminal, public testing::WithParamInterface<apart_case> {};
+
+TEST_P(apart, keys_whose_bytes_arrive_apart) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  for (std::size_t i = 0; i < GetParam().pieces.size(); ++i) {
+    if (i > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().pause_ms));
+    }
+    type_keys(game, GetParam().pieces[i]);
+  }
+  const std::size_t from = game.screen.rfind(menu) + menu.size();
+  EXPECT_NE(wait_for_text(game, GetParam().shown + key_prompt, from), std::string::npos)
+      << testing::PrintToString(game.screen.substr(from));
+  type_keys(game, "q");
+  expect_clean_exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(, apart,
+                         testing::Values(apart_case{"an_arrow_cut_after_its_escape", {"43\x1b", "[D\x7f\r"}, 50,
+                                                    "43\b\b3" + xterm_sequence("ed", "\x1b[J") + "\b" +
+                                                        xterm_sequence("cuf1", "\x1b[C") + "\n"},
+                                         apart_case{"a_letter_cut_after_its_lead", {"\xc3", "\xa4\x7f" "3\r"}, 50,
+                                                    "ä" + erased + "3\n"},
+                                         apart_case{"esc_then_b_typed_by_hand", {"3 4\x1b", "b\x0b\x7f\r"}, 300,
+                                                    "3 4\b" + xterm_sequence("ed", "\x1b[J") + erased + "\n"}),
                          name_of_row{});
 
 }  // namespace

@@ -46,8 +46,9 @@ void run_quietly(std::vector<std::string> command) {
 // and does nothing; the answer typed after it is taken as it is.
 TEST_F(in_terminal, a_lone_escape_is_a_key_that_does_nothing) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  // Once the rest of an escape sequence is not coming (half a second).
   type_keys(game, "\x1b");
-  ASSERT_TRUE(stays_quiet(game, 100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   type_keys(game, "3\r");
   EXPECT_NE(wait_for_text(game, menu + "3" + quit_prompt), std::string::npos) << testing::PrintToString(game.screen);
   type_keys(game, "q");

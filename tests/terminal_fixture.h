@@ -71,11 +71,15 @@ inline std::string repeated(const std::string& text, int times) {
 // Long enough for a wait that wrongly ended to have drawn its next screen.
 constexpr int settle_ms = 300;
 
-inline bool is_normal_mode(const termios& mode) { return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0; }
+inline bool is_normal_mode(const termios& mode) {
+  return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0 && (mode.c_lflag & IEXTEN) != 0;
+}
 
-// The game's own: keys one by one, unechoed, and the keys' signals kept.
+// The game's own: keys one by one, unechoed, and the keys' signals kept;
+// no key left for the driver's extensions (lnext, discard) to take.
 inline bool is_game_mode(const termios& mode) {
-  return (mode.c_lflag & (ICANON | ECHO)) == 0 && (mode.c_lflag & ISIG) != 0;
+  return (mode.c_lflag & (ICANON | ECHO | IEXTEN)) == 0 && (mode.c_lflag & ISIG) != 0 &&
+         mode.c_cc[VLNEXT] == _POSIX_VDISABLE && mode.c_cc[VDISCARD] == _POSIX_VDISABLE;
 }
 
 inline bool ends_with(const std::string& text, const std::string& end) {

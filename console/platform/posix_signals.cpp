@@ -115,10 +115,6 @@ void wait_for_the_foreground(int stop_signal) {
   }
 }
 
-namespace {
-
-// In 64 bits: time_t may be wider than long (a 32-bit target built with a
-// 64-bit time_t).
 std::int64_t milliseconds_since(const timespec& start) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -127,6 +123,8 @@ std::int64_t milliseconds_since(const timespec& start) {
   return static_cast<std::int64_t>(now.tv_sec - start.tv_sec) * per_second +
          static_cast<std::int64_t>(now.tv_nsec - start.tv_nsec) / nanoseconds_per_millisecond;
 }
+
+namespace {
 
 // Writes what it can within a quarter of a second: output stopped with
 // Ctrl-S would hold a plain write for ever.

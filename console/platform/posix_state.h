@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ void raise_with_default_action(int signal_number);
 // before a write or a change of mode, SIGTTIN before a read) until the
 // shell brings it to the foreground; at once in the foreground.
 void wait_for_the_foreground(int stop_signal);
+
+// The milliseconds gone since start (CLOCK_MONOTONIC), in 64 bits: time_t
+// may be wider than long (a 32-bit target built with a 64-bit time_t).
+std::int64_t milliseconds_since(const timespec& start);
 
 // Runs a change of the terminal's state with the handled signals held off,
 // so that no handler sees it half done.

@@ -16,9 +16,11 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <string_view>
 
@@ -78,14 +80,25 @@ io_attempt attempt(ssize_t result, bool terminal) {
   return {io_status::failed, 0, errno};
 }
 
+// Whether input comes within timeout_ms, the time running on through
+// signals (a resize, a stop and continue) as a player's pause does.
 bool input_ready(int timeout_ms) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, timeout_ms) > 0;
+  for (;;) {
+    const std::int64_t left = timeout_ms - std::min<std::int64_t>(timeout_ms, milliseconds_since(start));
+    const int ready = poll(&input, 1, static_cast<int>(left));
+    if (ready >= 0 || errno != EINTR) {
+      return ready > 0;
+    }
+  }
 }
 
-// An arrow or a function key sends an escape sequence; its bytes arrive
-// together, so what follows within a moment completes the same key.
-constexpr int same_key_ms = 30;
+// The rest of a key that arrives apart from its start (an escape
+// sequence, the key after an Esc typed as Meta, the rest of a character
+// over a slow line) is waited for as readline waits for it.
+constexpr int same_key_ms = 500;
 
 // Whether the bytes end in the middle of a key: an escape sequence or a
 // character not yet whole.
@@ -149,8 +162,18 @@ void platform_start() {
   t.have_modes = platform_input_is_terminal() && tcgetattr(STDIN_FILENO, &t.normal_mode) == 0;
   if (t.have_modes) {
     // Keys one by one and unechoed; Ctrl-C, Ctrl-\ and Ctrl-Z still signal.
+    // Without the extensions, the driver takes no key of the game's own:
+    // the BSDs' and macOS's would keep Ctrl-V (lnext) and Ctrl-O (discard,
+    // which throws the screens away) even in this mode, so those go too
+    // where the mode keeps them.
     t.game_mode = t.normal_mode;
-    t.game_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    t.game_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+#ifdef VLNEXT
+    t.game_mode.c_cc[VLNEXT] = _POSIX_VDISABLE;
+#endif
+#ifdef VDISCARD
+    t.game_mode.c_cc[VDISCARD] = _POSIX_VDISABLE;
+#endif
     t.game_mode.c_cc[VMIN] = 1;
     t.game_mode.c_cc[VTIME] = 0;
   }
