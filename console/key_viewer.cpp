@@ -27,7 +27,7 @@ std::string_view label_of(key_name name) {
     case key_name::enter:
       return "Enter";
     case key_name::end_of_input:
-      return "end of input (Ctrl-D)";
+      return "end of input, or delete (Ctrl-D)";
     case key_name::erase_back:
       return "Backspace";
     case key_name::erase_forward:
@@ -36,8 +36,24 @@ std::string_view label_of(key_name name) {
       return "kill to the start (Ctrl-U)";
     case key_name::kill_forward:
       return "kill to the end (Ctrl-K)";
-    case key_name::erase_word_back:
-      return "erase a word (Ctrl-W)";
+    case key_name::kill_word_back:
+      return "kill a word back (Ctrl-W)";
+    case key_name::kill_word_forward:
+      return "kill a word on (Alt-D)";
+    case key_name::yank:
+      return "yank (Ctrl-Y)";
+    case key_name::yank_rotate:
+      return "yank the kill before (Alt-Y)";
+    case key_name::yank_last_word:
+      return "the last word of an answer before (Alt-.)";
+    case key_name::transpose:
+      return "transpose (Ctrl-T)";
+    case key_name::undo:
+      return "undo (Ctrl-_)";
+    case key_name::search_back:
+      return "search back (Ctrl-R)";
+    case key_name::abort:
+      return "abort (Ctrl-G)";
     case key_name::left:
       return "Left";
     case key_name::right:

@@ -43,6 +43,37 @@ struct screen_place {
   std::size_t column = 0;
 };
 
+// One change of the line, as undo takes it back: at at, removed was taken
+// out and inserted characters put in. A change made of several (a
+// transpose, a yank rotated) is undone whole.
+struct line_change {
+  std::size_t at = 0;
+  typed_line removed;
+  std::size_t inserted = 0;
+  bool with_the_one_before = false;
+};
+
+// What the incremental search (Ctrl-R) has found: while it runs, the line
+// shows its prompt, what is searched for and the answer found.
+struct line_search {
+  bool active = false;
+  bool failed = false;
+  typed_line query;
+  std::size_t match = 0;     // the earlier answer found; history.size() for none yet
+  std::size_t match_at = 0;  // where in it the query stands
+  typed_line before;         // the line as it was when the search began
+  std::size_t before_cursor = 0;
+};
+
+// An earlier answer edited after Up: kept, and shown again, until Enter.
+struct recalled_edit {
+  std::size_t index = 0;
+  typed_line line;
+};
+
+// A kill ring as long as readline's.
+constexpr std::size_t kill_ring_length = 10;
+
 struct line_editor {
   typed_line line;
   std::size_t cursor = 0;  // characters before it
@@ -57,17 +88,33 @@ struct line_editor {
   // cursor at the last column until the next character, and a line end
   // takes it where shown_cursor says.
   bool pending_wrap = false;
+  // Where each character starts on the screen, worked out as far as it was
+  // needed: places[i] for line[i], and one more for the line's end.
+  std::vector<screen_place> places;
+  // The line has changed from character unshown_from on since the screen
+  // last showed it: keys of one burst are shown together.
+  bool unshown = false;
+  std::size_t unshown_from = 0;
   std::vector<typed_line> history;
   std::size_t history_at = 0;  // history.size() while on the line being typed
   typed_line newest;           // the line being typed, while an earlier one is shown
+  std::vector<recalled_edit> recalled_edits;
+  std::vector<line_change> undo_list;
+  std::vector<typed_line> kill_ring;  // the newest last; kept for the run
+  std::size_t yank_from = 0;          // the kill yanked last
+  std::size_t yanked_at = 0;          // where the last yank put it, and how long
+  std::size_t yanked_length = 0;
+  std::size_t last_word_from = 0;  // the earlier answer Alt-. took its word from
+  key_name last_key = key_name::unbound;
+  bool key_refused = false;  // the key rang the bell: the next does not go on from it
+  line_search search;
 };
 
 enum class edit_outcome {
   editing,
-  line_ended,        // Enter: the line and a line end
-  line_handed_over,  // the end-of-input key on a line: the line, without a line end
-  input_ended,       // the end-of-input key on an empty line
-  redraw_wanted,     // Ctrl-L: the console draws the screen again, then show_again
+  line_ended,     // Enter: the line and a line end
+  input_ended,    // the end-of-input key on an empty line
+  redraw_wanted,  // Ctrl-L: the console draws the screen again, then show_again
 };
 
 // Starts a new answer at start_column of the screen's last row; the
@@ -75,8 +122,12 @@ enum class edit_outcome {
 void begin_line(line_editor& editor, std::size_t start_column, const screen_shape& shape, bool single_byte);
 
 // Takes one key (its bytes and what it decoded as), appending to shown what
-// the screen is to show for it.
-edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, std::string& shown);
+// the screen is to show for it. With more_keys_coming (the rest of a burst
+// already arrived), a change inside the line is shown with the last key of
+// the burst, once, so that a paste costs what the line is long, not its
+// square.
+edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, std::string& shown,
+                      bool more_keys_coming = false);
 
 // The answer as typed, for the game's input.
 std::string line_text(const line_editor& editor);

@@ -81,13 +81,17 @@ key_bindings bindings_of_this_terminal() {
   const editing_keys own = platform_editing_keys();
   bind_key(bindings, own.erase, key_name::erase_back);
   bind_key(bindings, own.kill, key_name::kill_back);
-  bind_key(bindings, own.word_erase, key_name::erase_word_back);
+  bind_key(bindings, own.word_erase, key_name::kill_word_back);
   bind_key(bindings, own.end_of_input, key_name::end_of_input);
-  bind_key(bindings, own.reprint, key_name::redraw);
+  // ^R, rprnt's usual key, stays readline's search, as in bash.
+  if (own.reprint != '\x12') {
+    bind_key(bindings, own.reprint, key_name::redraw);
+  }
   bind_key(bindings, own.literal_next, key_name::literal_next);
   if (!own.input_can_end) {
+    // The key still deletes under the cursor; it never ends the input.
     for (key_name& name : bindings.control) {
-      name = name == key_name::end_of_input ? key_name::unbound : name;
+      name = name == key_name::end_of_input ? key_name::erase_forward : name;
     }
   }
   return bindings;
@@ -127,7 +131,8 @@ bool type_line(std::size_t start_column) {
     // the rest of a key.
     const decoded_key key = decode_arrived_key(ahead, bindings, single_byte);
     s.keys_pos += key.length;
-    const edit_outcome outcome = feed_key(editor, ahead.substr(0, key.length), key.name, shown);
+    const bool more_keys_coming = key.length < ahead.size();
+    const edit_outcome outcome = feed_key(editor, ahead.substr(0, key.length), key.name, shown, more_keys_coming);
     show(shown);
     switch (outcome) {
       case edit_outcome::editing:
@@ -142,13 +147,6 @@ bool type_line(std::size_t start_column) {
       case edit_outcome::line_ended:
         s.input.append(line_text(editor));
         s.input.push_back('\n');
-        end_answer("\n");
-        return true;
-      case edit_outcome::line_handed_over:
-        // Without a line end, yet ended: the reads take the line as a
-        // whole answer, as they would one ended by Enter.
-        s.input.append(line_text(editor));
-        s.input.push_back(' ');
         end_answer("\n");
         return true;
       case edit_outcome::input_ended:

@@ -177,17 +177,20 @@ TEST(line_editor, mends_answers_with_the_terminals_keys) {
        "2\r",
        {2},
        "        \b\b\b\b\b\b\b\b2\n"},
-      {"\x1b[A\x1bOP\x1b[15~\x1bx8\r", {8}, "8\n"},
-      {"\x07\x7f"
+      // Keys with no meaning ring the bell; Up with no earlier answer too.
+      {"\x1b[A\x1bOP\x1b[15~\x1bx8\r", {8}, "\a\a\a\a8\n"},
+      {"\x07\x16\x07\x7f"
        "1\r",
        {1},
-       "^G" + erased + erased + "1\n"},
-      // With no key of the terminal's own, Ctrl-A is readline's Home.
+       "\a^G" + erased + erased + "1\n"},
+      // With no key of the terminal's own, Ctrl-A is readline's Home; a
+      // change inside the line is shown once for the keys that came with it.
       {"2\x01"
        "1\r",
        {12},
-       "2\b12\b\x1b[C\n"},
-      {"3\x04", {3}, "3\n"},
+       "2\b12\n"},
+      // Ctrl-D on a line deletes under the cursor, and at its end nothing.
+      {"14\x01\x04\x05\x04\r", {4}, "14\b\b4\x1b[J\n"},
       {"\x04", {}, ""},
       // The rest of a line is shown again at the read that takes it.
       {"1 2\r3\n", {1, 2, 3}, "1 2\n2\n3\n"},

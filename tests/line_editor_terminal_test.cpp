@@ -65,28 +65,31 @@ INSTANTIATE_TEST_SUITE_P(, editing,
                                                       "3\r",
                                                       "        \b\b\b\b\b\b\b\b3\n"},
                                          editing_case{"an_arrow_is_not_shown", "\x1b[D3\x1b[C\r", "3\n"},
-                                         editing_case{"a_control_key_in_caret_notation",
-                                                      "\x07\x7f"
+                                         editing_case{"a_control_key_taken_in_shows_in_caret_notation",
+                                                      "\x16\x07\x7f"
                                                       "3\r",
                                                       "^G" + erased + erased + "3\n"},
-                                         // The end-of-input key hands the answer over as it is, and it is
-                                         // done: nothing more is waited for, nothing is glued after it.
-                                         editing_case{"end_of_input_on_a_line_hands_it_over", "3\x04", "3\n"},
+                                         editing_case{"a_key_with_no_meaning_rings_the_bell",
+                                                      "\x07\x0f\x18"
+                                                      "3\r",
+                                                      "\a\a\a3\n"},
+                                         // On a line the end-of-input key deletes under the cursor.
+                                         editing_case{"ctrl_d_deletes_under_the_cursor", "43\x01\x04\r",
+                                                      "43\b\b3" + xterm_sequence("ed", "\x1b[J") + "\n"},
                                          editing_case{"leading_blanks_and_empty_lines", "\r  3\r", "\n  3\n"},
                                          // The cursor moves by xterm's own sequences, from terminfo.
                                          editing_case{"home_and_delete", "x3\x1b[H\x1b[3~\r",
-                                                      "x3\b\b3" + xterm_sequence("ed", "\x1b[J") + "\b" +
-                                                          xterm_sequence("cuf1", "\x1b[C") + "\n"},
+                                                      "x3\b\b3" + xterm_sequence("ed", "\x1b[J") + "\n"},
                                          editing_case{"ctrl_a_then_ctrl_k",
                                                       "12\x01\x0b"
                                                       "3\r",
-                                                      "12\b\b" + xterm_sequence("ed", "\x1b[J") + "3\n"},
+                                                      "12\b\b3" + xterm_sequence("ed", "\x1b[J") + "\n"},
                                          // A lead byte cannot swallow the escape after it: the
                                          // screen is not cleared.
                                          editing_case{"a_lead_byte_then_a_clear",
                                                       "\xe2\x1b[2J\x7f"
                                                       "3\r",
-                                                      "M-b" + erased + erased + erased + "3\n"},
+                                                      "M-b\a" + erased + erased + erased + "3\n"},
                                          editing_case{"a_c1_control",
                                                       "\xc2\x9b\x15"
                                                       "3\r",
@@ -99,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(, editing,
                                                       "4\x7f"
                                                       "3\r",
                                                       "4" + erased + "3\n", "erase undef"},
-                                         // NUL, the value of a key switched off, stays a character.
+                                         // NUL, the value of a key switched off, is no key: the bell.
                                          editing_case{"word_erase_switched_off_leaves_ctrl_w",
                                                       std::string("4\0\x17"
                                                                   "3\r",
                                                                   5),
-                                                      "4^@" + repeated(erased, 3) + "3\n", "werase undef"},
+                                                      "4\a" + erased + "3\n", "werase undef"},
                                          editing_case{"kill_switched_off_leaves_ctrl_u",
                                                       "44\x15"
                                                       "3\r",
@@ -141,13 +144,20 @@ TEST_P(apart, keys_whose_bytes_arrive_apart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, apart,
-                         testing::Values(apart_case{"an_arrow_cut_after_its_escape", {"43\x1b", "[D\x7f\r"}, 50,
-                                                    "43\b\b3" + xterm_sequence("ed", "\x1b[J") + "\b" +
-                                                        xterm_sequence("cuf1", "\x1b[C") + "\n"},
-                                         apart_case{"a_letter_cut_after_its_lead", {"\xc3", "\xa4\x7f" "3\r"}, 50,
+                         testing::Values(apart_case{"an_arrow_cut_after_its_escape",
+                                                    {"43\x1b", "[D\x7f\r"},
+                                                    50,
+                                                    "43\b\b3" + xterm_sequence("ed", "\x1b[J") + "\n"},
+                                         apart_case{"a_letter_cut_after_its_lead",
+                                                    {"\xc3",
+                                                     "\xa4\x7f"
+                                                     "3\r"},
+                                                    50,
                                                     "ä" + erased + "3\n"},
-                                         apart_case{"esc_then_b_typed_by_hand", {"3 4\x1b", "b\x0b\x7f\r"}, 300,
-                                                    "3 4\b" + xterm_sequence("ed", "\x1b[J") + erased + "\n"}),
+                                         apart_case{"esc_then_b_typed_by_hand",
+                                                    {"3 4\x1b", "b\x0b\x7f\r"},
+                                                    300,
+                                                    "3 4\b\b" + xterm_sequence("ed", "\x1b[J") + "\n"}),
                          name_of_row{});
 
 }  // namespace

@@ -255,10 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x1b\r\x1b\xfc\x1b"
                  "a",
                  "^[^M^[M-|^[a"},
-        key_case{"keys_with_no_meaning_are_silent", "\x1b[15~\x1bOP\x1bx\x07", "\x07", "^G"},
+        key_case{"keys_with_no_meaning_ring_the_bell", "\x1b[15~\x1bOP\x1bx\x07\x0f\x18", "", "\a\a\a\a\a\a"},
         // Nothing typed can act on the terminal: bytes of no character are
         // shown as cat -v shows them, and what follows is its own key.
-        key_case{"a_lead_byte_then_an_escape_sequence", "\xe2\x1b[2J", "\xe2", "M-b"},
+        key_case{"a_lead_byte_then_an_escape_sequence", "\xe2\x1b[2J", "\xe2", "M-b\a"},
         key_case{"a_lead_byte_then_a_digit",
                  "\xf0"
                  "5",
@@ -280,14 +280,139 @@ TEST(line_editor_keys, enter_and_end_of_input_end_the_line) {
   begin_line(editor, 0, xterm_80, false);
   EXPECT_EQ(type(editor, "12" + left + "\r", shown), edit_outcome::line_ended);
   EXPECT_EQ(shown, "12\b\x1b[C\n");
+  // On a line, Ctrl-D deletes under the cursor, and at its end does nothing.
   begin_line(editor, 0, xterm_80, false);
-  EXPECT_EQ(type(editor, "3\x04", shown), edit_outcome::line_handed_over);
+  EXPECT_EQ(type(editor, "3\x04", shown), edit_outcome::editing);
   begin_line(editor, 0, xterm_80, false);
   EXPECT_EQ(type(editor, "\x04", shown), edit_outcome::input_ended);
   begin_line(editor, 0, xterm_80, false);
   EXPECT_EQ(type(editor, "4\x0c", shown), edit_outcome::redraw_wanted);
-  EXPECT_EQ(type(editor, "\x12", shown), edit_outcome::redraw_wanted);
+  // Enter in a search takes the answer found.
+  begin_line(editor, 0, xterm_80, false);
+  EXPECT_EQ(type(editor,
+                 "\x12"
+                 "2\r",
+                 shown),
+            edit_outcome::line_ended);
+  EXPECT_EQ(line_text(editor), "12");
 }
+
+// readline's keys for one line, after some earlier answers: the line they
+// make, where the cursor is (while a search runs, on its line: after the
+// prompt and the query, where the query stands in the answer found), and
+// whether the bell rang.
+struct readline_case {
+  const char* name;
+  std::vector<std::string> earlier;
+  std::string keys;
+  std::string line;
+  std::size_t cursor;
+  bool bell = false;
+};
+
+void PrintTo(const readline_case& c, std::ostream* out) { *out << c.name; }
+
+class readline_keys : public testing::TestWithParam<readline_case> {};
+
+TEST_P(readline_keys, make_the_line) {
+  line_editor editor;
+  std::string shown;
+  for (const std::string& answer : GetParam().earlier) {
+    begin_line(editor, 0, xterm_80, false);
+    type(editor, answer + "\r", shown);
+  }
+  begin_line(editor, 0, xterm_80, false);
+  shown.clear();
+  type(editor, GetParam().keys, shown);
+  EXPECT_EQ(line_text(editor), GetParam().line);
+  EXPECT_EQ(editor.cursor, GetParam().cursor);
+  EXPECT_EQ(shown.find('\a') != std::string::npos, GetParam().bell) << testing::PrintToString(shown);
+}
+
+const std::string alt_y = "\x1by";
+const std::string ctrl_r = "\x12";
+
+INSTANTIATE_TEST_SUITE_P(
+    killed_and_yanked, readline_keys,
+    testing::Values(readline_case{"ctrl_y_yanks_what_ctrl_k_killed", {}, "1234" + home + "\x0b\x19", "1234", 4},
+                    readline_case{"kills_in_a_row_are_one_kill", {}, "ab cd\x17\x17\x19", "ab cd", 5},
+                    readline_case{"alt_y_rotates_the_kills",
+                                  {},
+                                  "1\x15"
+                                  "2\x15\x19" +
+                                      alt_y,
+                                  "1",
+                                  1},
+                    readline_case{"alt_y_goes_round_the_ring",
+                                  {},
+                                  "1\x15"
+                                  "2\x15\x19" +
+                                      alt_y + alt_y,
+                                  "2",
+                                  1},
+                    readline_case{"alt_y_after_anything_but_a_yank_rings",
+                                  {},
+                                  "1\x15\x19"
+                                  "5" +
+                                      alt_y,
+                                  "15",
+                                  2,
+                                  true},
+                    readline_case{"ctrl_y_with_nothing_killed_rings", {}, "5\x19", "5", 1, true},
+                    readline_case{"alt_d_kills_a_word_on",
+                                  {},
+                                  "11 22" + home +
+                                      "\x1b"
+                                      "d",
+                                  " 22",
+                                  0},
+                    readline_case{
+                        "ctrl_delete_kills_a_word_on", {}, "11 22" + home + "\x1b[3;5~\x1b[F\x19", " 2211", 5},
+                    readline_case{"alt_backspace_kills_a_word_back", {}, "11 22\x1b\x7f\x02\x19", "1122 ", 4},
+                    readline_case{"ctrl_t_at_the_end_swaps_the_last_two", {}, "12\x14", "21", 2},
+                    readline_case{"ctrl_t_inside_swaps_and_goes_on", {}, "123" + left + left + "\x14", "213", 2},
+                    readline_case{"ctrl_t_at_the_start_rings", {}, "12" + home + "\x14", "12", 0, true},
+                    readline_case{"ctrl_t_takes_a_mark_with_its_letter",
+                                  {},
+                                  "ae\xcc\x81\x14",
+                                  "e\xcc\x81"
+                                  "a",
+                                  3},
+                    readline_case{"undo_takes_back_what_was_typed", {}, "123\x1f", "", 0},
+                    readline_case{"undo_takes_back_a_kill", {}, "1234" + left + left + "\x0b\x1f", "1234", 4},
+                    readline_case{"undo_one_change_at_a_time", {}, "12" + home + "x\x1f", "12", 0},
+                    readline_case{"undo_a_transpose_whole", {}, "123\x14\x1f", "123", 3},
+                    readline_case{"undo_with_nothing_to_undo_rings", {}, "\x1f", "", 0, true},
+                    readline_case{"ctrl_d_deletes_under_the_cursor", {}, "14" + home + "\x04", "4", 0},
+                    readline_case{"ctrl_d_at_the_end_does_nothing", {}, "14\x04", "14", 2}),
+    [](const testing::TestParamInfo<readline_case>& row) { return std::string(row.param.name); });
+
+const std::vector<std::string> earlier_answers = {"1.5", "2", "1.25 3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    earlier_answers, readline_keys,
+    testing::Values(
+        // An edit to an earlier answer is kept while stepping, until Enter.
+        readline_case{"an_edited_answer_is_kept", {"1", "0.5"}, "5\x1b[A7\x1b[A\x1b[B", "0.57", 4},
+        readline_case{"up_at_the_oldest_rings", {"1"}, "\x1b[A\x1b[A", "1", 1, true},
+        readline_case{"alt_dot_takes_the_last_word", earlier_answers, "x \x1b.", "x 3", 3},
+        readline_case{"alt_dot_again_goes_further_back", earlier_answers, "\x1b.\x1b.", "2", 1},
+        readline_case{"ctrl_r_finds_the_newest_that_has_it", earlier_answers, ctrl_r + "1.", "1.25 3", 12},
+        readline_case{"ctrl_r_again_finds_an_older_one", earlier_answers, ctrl_r + "1." + ctrl_r, "1.5", 12},
+        readline_case{"ctrl_r_with_no_older_one_rings", earlier_answers, ctrl_r + "1." + ctrl_r + ctrl_r, "1.5", 17,
+                      true},
+        readline_case{"ctrl_g_gives_the_line_back", earlier_answers, "9" + ctrl_r + "1.\x07", "9", 1},
+        readline_case{"escape_ends_on_what_was_found", earlier_answers, ctrl_r + "3\x1b", "1.25 3", 5},
+        readline_case{"another_key_edits_what_was_found", earlier_answers,
+                      ctrl_r + "2\x05"
+                               "0",
+                      "1.25 30", 7},
+        readline_case{"backspace_searches_for_less", earlier_answers,
+                      ctrl_r + "25\x7f\x7f"
+                               "2",
+                      "1.25 3", 13},
+        readline_case{"what_is_not_there_rings", earlier_answers, ctrl_r + "7", "", 16, true}),
+    [](const testing::TestParamInfo<readline_case>& row) { return std::string(row.param.name); });
 
 TEST(line_editor_keys, up_and_down_step_through_earlier_answers) {
   line_editor editor;
@@ -338,6 +463,25 @@ TEST(line_editor_keys, in_a_latin1_locale_a_byte_is_a_character) {
   type(editor, "\xe4\xc3\xa4\x9b\x7f", shown);
   EXPECT_EQ(line_text(editor), "\xe4\xc3\xa4");
   EXPECT_EQ(shown, "\xe4\xc3\xa4M-^[\b \b\b \b\b \b\b \b");
+}
+
+// A paste is one burst of keys: shown once, so what it writes grows with
+// the line, not with its square.
+TEST(line_editor_keys, a_burst_is_shown_once) {
+  const auto pasted_into_the_middle = [](std::size_t length) {
+    line_editor editor;
+    std::string shown;
+    begin_line(editor, 0, xterm_80, false);
+    type(editor, std::string(length / 2, '1') + "\x01", shown);
+    shown.clear();
+    for (std::size_t i = 0; i < length / 2; ++i) {
+      feed_key(editor, "2", key_name::character, shown, i + 1 < length / 2);
+    }
+    return shown.size();
+  };
+  const std::size_t short_paste = pasted_into_the_middle(1000);
+  const std::size_t long_paste = pasted_into_the_middle(4000);
+  EXPECT_LE(long_paste, 5 * short_paste) << short_paste << " bytes for 1000, " << long_paste << " for 4000";
 }
 
 TEST(line_editor_keys, a_teletype_edits_at_the_end_only) {
@@ -399,21 +543,34 @@ plain_screen written_plainly(std::size_t columns, std::size_t prompt, const line
   return {plain.screen(), cursor};
 }
 
+// Keys typed at a prompt, after some earlier answers (for Up, Alt-. and
+// Ctrl-R), and checked after each burst: every key its own, or bursts of
+// burst keys, shown once at their last.
 void expect_screen_as_written(std::size_t columns, std::size_t prompt, std::string_view keys,
-                              character_columns columns_of = nullptr) {
+                              character_columns columns_of = nullptr, std::size_t burst = 1) {
   terminal screen{columns};
   screen.write(std::string(prompt, 'p'));
   line_editor editor;
-  begin_line(editor, prompt, {columns, "\x1b[A", "\x1b[C", "\x1b[J", columns_of}, false);
+  const screen_shape shape{columns, "\x1b[A", "\x1b[C", "\x1b[J", columns_of};
+  for (const char* answer : {"12\r", "\xc3\xa4\xe6\x97\xa5 3\r", "1\t\xe2\x9a\xa1\r"}) {
+    std::string ignored;
+    begin_line(editor, 0, shape, false);
+    type(editor, answer, ignored);
+  }
+  begin_line(editor, prompt, shape, false);
   static const key_bindings bindings = default_bindings();
   std::string typed;
-  while (!keys.empty()) {
+  for (std::size_t count = 1; !keys.empty(); ++count) {
     const decoded_key key = decode_arrived_key(keys, bindings, false);
     std::string shown;
-    feed_key(editor, keys.substr(0, key.length), key.name, shown);
+    const bool more_keys_coming = count % burst != 0 && key.length < keys.size();
+    feed_key(editor, keys.substr(0, key.length), key.name, shown, more_keys_coming);
     screen.write(shown);
     typed += std::string(keys.substr(0, key.length));
     keys.remove_prefix(key.length);
+    if (more_keys_coming) {
+      continue;
+    }
     const plain_screen expected = written_plainly(columns, prompt, editor);
     ASSERT_EQ(screen.screen(), expected.screen) << "after " << testing::PrintToString(typed);
     ASSERT_EQ(screen.cursor(), expected.cursor) << "after " << testing::PrintToString(typed);
@@ -471,32 +628,14 @@ TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
   }
   std::mt19937_64 random(test_seed(20261221));
   const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
-  const std::vector<std::string> keys = {"1",
-                                         "2",
-                                         " ",
-                                         "ä",
-                                         "日",
-                                         "\x7f",
-                                         del,
-                                         left,
-                                         right,
-                                         home,
-                                         "\x1b[F",
-                                         "\x0b",
-                                         "\x15",
-                                         "\x17",
-                                         "\033b",
-                                         "\033f",
-                                         "\x02",
-                                         "\x06",
-                                         "\t",
-                                         "\xcc\x81",
-                                         "\xe2\x9a\xa1",
-                                         "\xe2\x8c\x9a",
-                                         "\xef\xb8\xb0",
-                                         "\xf0\x9f\x88\x80",
-                                         "\x16\x01",
-                                         "\xe6\x97"};
+  const std::vector<std::string> keys = {"1", "2", " ", "ä", "日", "\x7f", del, left, right, home, "\x1b[F", "\x0b",
+                                         "\x15", "\x17", "\033b", "\033f", "\x02", "\x06", "\t", "\xcc\x81",
+                                         "\xe2\x9a\xa1", "\xe2\x8c\x9a", "\xef\xb8\xb0", "\xf0\x9f\x88\x80", "\x16\x01",
+                                         "\xe6\x97",
+                                         // readline's other keys: kills, yanks, transposes, undo, the
+                                         // earlier answers and the search through them.
+                                         "\x19", "\033y", "\033d", "\033.", "\x14", "\x1f", "\x04", "\x1b[A", "\x1b[B",
+                                         "\x12", "\x07", "\x1b\x7f", "\x1b[3;5~"};
   const std::vector<std::size_t> widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 80};
   for (int run = 0; run < 600; ++run) {
     const std::size_t columns = widths[pick(widths.size())];
@@ -508,7 +647,9 @@ TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
     }
     SCOPED_TRACE(testing::Message() << columns << " columns, prompt " << prompt
                                     << (columns_of != nullptr ? ", the C library's widths" : ""));
-    expect_screen_as_written(columns, prompt, typed, columns_of);
+    // Every third run in bursts of up to seven keys, as a paste comes.
+    const std::size_t burst = run % 3 == 0 ? 1 + pick(7) : 1;
+    expect_screen_as_written(columns, prompt, typed, columns_of, burst);
     if (HasFatalFailure()) {
       return;
     }

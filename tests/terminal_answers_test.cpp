@@ -44,13 +44,13 @@ void run_quietly(std::vector<std::string> command) {
 
 // Escape alone, with nothing behind it for a moment, is a key of its own
 // and does nothing; the answer typed after it is taken as it is.
-TEST_F(in_terminal, a_lone_escape_is_a_key_that_does_nothing) {
+TEST_F(in_terminal, a_lone_escape_is_a_key_that_rings_the_bell) {
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
   // Once the rest of an escape sequence is not coming (half a second).
   type_keys(game, "\x1b");
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   type_keys(game, "3\r");
-  EXPECT_NE(wait_for_text(game, menu + "3" + quit_prompt), std::string::npos) << testing::PrintToString(game.screen);
+  EXPECT_NE(wait_for_text(game, menu + "\a3" + quit_prompt), std::string::npos) << testing::PrintToString(game.screen);
   type_keys(game, "q");
   expect_clean_exit();
 }
@@ -84,8 +84,9 @@ TEST_F(in_terminal, a_window_of_no_width_is_as_wide_as_terminfo_says) {
   ASSERT_NE(after_typing, std::string::npos);
   ASSERT_NE(wait_for_text(game, "X", after_typing), std::string::npos);
   const std::string erasing = game.screen.substr(after_typing);
-  EXPECT_NE(erasing.find("\x1b[A"), std::string::npos) << testing::PrintToString(erasing);
-  EXPECT_TRUE(erasing.ends_with("X")) << testing::PrintToString(erasing);
+  const std::size_t up = erasing.find("\x1b[A");
+  EXPECT_NE(up, std::string::npos) << testing::PrintToString(erasing);
+  EXPECT_NE(erasing.find('X', up), std::string::npos) << testing::PrintToString(erasing);
   type_keys(game, "\r");
   ASSERT_NE(wait_for_text(game, "Virhe!", after_typing), std::string::npos);
 }
@@ -291,16 +292,20 @@ TEST_F(in_terminal, ctrl_l_draws_the_screen_again) {
   expect_clean_exit();
 }
 
-// The end-of-input key hands over an answer typed on the line, and on the
-// empty line that follows is the end of the input: half a litre is thrown,
+// On a line the end-of-input key deletes under the cursor, as readline's
+// does, and at its end does nothing: no answer is handed over unfinished.
+// On the empty line that follows an answer it is the end of the input,
 // and the game ends as it does at the end of any input.
-TEST_F(in_terminal, ctrl_d_after_an_amount_throws_it_then_ends_the_input) {
+TEST_F(in_terminal, ctrl_d_deletes_on_a_line_and_ends_the_input_on_an_empty_one) {
   const std::size_t round = start_game();
   ASSERT_NE(round, std::string::npos);
   type_keys(game, "1\r");
   const std::size_t asked = wait_for_text(game, "Montako litraa nakataan?\n", round);
   ASSERT_NE(asked, std::string::npos);
-  type_keys(game, "0.5\x04");
+  type_keys(game, "10.5\x04");
+  ASSERT_NE(wait_for_text(game, "10.5", asked), std::string::npos);
+  ASSERT_TRUE(stays_quiet(game, settle_ms));
+  type_keys(game, "\x01\x04\r");
   const std::size_t thrown = wait_for_text(game, "kiukaalle 0.5 litraa", asked);
   ASSERT_NE(thrown, std::string::npos) << testing::PrintToString(game.screen.substr(asked));
   type_keys(game, "\x04");

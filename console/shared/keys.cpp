@@ -32,6 +32,9 @@ key_name sequence_name(std::string_view parameters, char final_byte) {
       if (parameters == "4" || parameters == "8") {
         return key_name::end;
       }
+      if (parameters == "3;5") {
+        return key_name::kill_word_forward;  // Ctrl-Delete
+      }
       return parameters == "3" ? key_name::erase_forward : key_name::unbound;
     default:
       return key_name::unbound;
@@ -73,8 +76,15 @@ decoded_key decode_escape(std::string_view bytes) {
       return {key_name::word_left, 2};
     case 'f':
       return {key_name::word_right, 2};
+    case 'd':
+      return {key_name::kill_word_forward, 2};
+    case 'y':
+      return {key_name::yank_rotate, 2};
+    case '.':
+      return {key_name::yank_last_word, 2};
     case delete_key:
-      return {key_name::erase_word_back, 2};
+    case '\b':
+      return {key_name::kill_word_back, 2};
     default:
       return {key_name::unbound, 2};  // Alt and a key
   }

@@ -19,15 +19,23 @@ constexpr char escape_key = '\x1b';
 // What a key does in an answer.
 enum class key_name : std::uint8_t {
   character,        // a character of the player's character set, typed in
-  control,          // a control character with no other meaning: typed in, in caret notation
+  control,          // a control character taken in with lnext: typed in, in caret notation
   not_a_character,  // bytes of no character, or C1 controls: typed in, as cat -v shows them
   enter,
-  end_of_input,
+  end_of_input,  // on an empty line; on any other, it deletes under the cursor
   erase_back,
   erase_forward,
   kill_back,
   kill_forward,
-  erase_word_back,
+  kill_word_back,
+  kill_word_forward,
+  yank,
+  yank_rotate,     // the kill before the one just yanked, in its place
+  yank_last_word,  // the last word of an earlier answer
+  transpose,
+  undo,
+  search_back,
+  abort,  // gives up a search; elsewhere only the bell
   left,
   right,
   word_left,
@@ -38,7 +46,7 @@ enum class key_name : std::uint8_t {
   history_forward,
   redraw,
   literal_next,
-  unbound,  // an escape sequence or Alt-x with no meaning here: nothing happens
+  unbound,  // a key with no meaning here (a function key, Alt-x, Escape): the bell
 };
 
 constexpr char delete_key = '\x7f';
