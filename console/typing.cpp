@@ -110,9 +110,10 @@ bool type_line(std::size_t start_column) {
   if (s.input_ended) {
     return false;
   }
-  // Made at each answer from what the platform says (a few dozen bytes),
-  // so that a platform whose keys change, as the tests' do, is heard.
-  const key_bindings bindings = bindings_of_this_terminal();
+  // Made from what the platform says (a few dozen bytes) at each answer
+  // and each new burst of keys, so that keys set while the game was
+  // stopped (stty erase ^X, then fg) count at once.
+  key_bindings bindings = bindings_of_this_terminal();
   const bool single_byte = platform_uses_latin1();
   begin_line(editor, start_column, platform_screen_shape(), single_byte);
   // The prompt and what is typed ahead go out together, in one write.
@@ -120,6 +121,9 @@ bool type_line(std::size_t start_column) {
   std::string shown;
   for (;;) {
     const std::string_view ahead = keys_ahead();
+    if (s.keys_pos == 0) {
+      bindings = bindings_of_this_terminal();
+    }
     if (ahead.empty()) {
       // The terminal is gone: what was typed is the last of the input.
       s.input.append(line_text(editor));

@@ -61,6 +61,15 @@ terminal_game start_in_terminal(const terminal_options& options) {
     game.slave = -1;
     return game;
   }
+  // The child says when it is ready (its signals set), then waits, when
+  // asked, until both ends of its terminal are closed here: the game then
+  // starts on a terminal already hung up.
+  std::array<int, 2> ready{-1, -1};
+  std::array<int, 2> window_closed{-1, -1};
+  if (options.hung_up_first && (pipe(ready.data()) != 0 || pipe(window_closed.data()) != 0)) {
+    game.no_terminal = std::string("pipe: ") + std::strerror(errno);
+    return game;
+  }
   game.pid = fork();
   if (game.pid == 0) {
     // A session of its own, with the terminal as its controlling terminal,
@@ -125,8 +134,33 @@ terminal_game start_in_terminal(const terminal_options& options) {
     // Signals that dump core are tested too: no core files.
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    if (options.hung_up_first) {
+      close(window_closed[1]);
+      close(ready[0]);
+      const char byte = 1;
+      while (write(ready[1], &byte, 1) < 0 && errno == EINTR) {
+      }
+      close(ready[1]);
+      char closed = 0;
+      while (read(window_closed[0], &closed, 1) < 0 && errno == EINTR) {
+      }
+      close(window_closed[0]);
+    }
     execl(TOLVI_BINARY, TOLVI_BINARY, static_cast<char*>(nullptr));
     _exit(127);
+  }
+  if (options.hung_up_first) {
+    close(ready[1]);
+    char byte = 0;
+    while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    close(ready[0]);
+    close(game.master);
+    close(game.slave);
+    game.master = -1;
+    game.slave = -1;
+    close(window_closed[0]);
+    close(window_closed[1]);
   }
   return game;
 }

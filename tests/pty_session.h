@@ -27,6 +27,7 @@ struct terminal_options {
   const char* input = nullptr;        // a file for its standard input, as tolvi < script has it
   bool hangup_blocked = false;        // started with SIGHUP blocked, so that a hangup's EIO comes first
   bool hangup_ignored = false;        // started with SIGHUP ignored, as nohup starts a program
+  bool hung_up_first = false;         // the window closed before the game began: no screen to read
   bool interrupts_ignored = false;    // SIGINT and SIGQUIT ignored, as trap '' or a shell's & starts it
   const char* locale = nullptr;       // LC_ALL for the game
   const char* locale_path = nullptr;  // LOCPATH for the game

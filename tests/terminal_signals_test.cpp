@@ -206,6 +206,19 @@ TEST_P(ignored_hangup, ends_the_game_as_the_end_of_its_input) {
   EXPECT_EQ(said_in(errors), "");
 }
 
+// Under nohup, a terminal hung up before the game starts (a game started
+// in the background and let go only once its window closed): the end of
+// the input, status 0 and not a word said, as above.
+TEST_F(in_terminal, under_nohup_a_terminal_gone_before_the_start_ends_the_game_quietly) {
+  const std::string errors = new_errors_file();
+  restart({.errors = errors.c_str(), .hangup_ignored = true, .hung_up_first = true});
+  int status = 0;
+  ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
+  game.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(said_in(errors), "");
+}
+
 // Started with Ctrl-C and Ctrl-\ ignored (trap '' INT QUIT, or a
 // background job of a shell without job control): they stay ignored, and
 // the game plays on to its own quit.

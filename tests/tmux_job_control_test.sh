@@ -25,20 +25,24 @@ source "$(dirname "$0")/tmux_helpers.sh"
 
 # What differs between the shells: how each is started with no start-up
 # files and the prompt "$ ", the word its jobs list says of a stopped job,
-# how it ends a job (a stopped one too, so TERM goes with CONT), and how it
-# names the last command's status.
+# how it ends a job (a stopped one too, so TERM goes with CONT), how it
+# names the last command's status, and whether a stty run while a job is
+# stopped reaches the job at fg (zsh and fish give a job back the modes it
+# stopped with).
 case $shell in
   bash)
     shell_command="bash --norc --noprofile -i"
     stopped_word=Stopped
     kill_the_job="kill %1"
     last_status='$?'
+    stty_reaches_the_job=yes
     ;;
   zsh)
     shell_command="zsh -f -i"
     stopped_word=suspended
     kill_the_job="kill %1"
     last_status='$?'
+    stty_reaches_the_job=no
     ;;
   fish)
     # fish has no %job words of its own for kill: the job's group is asked of it.
@@ -46,12 +50,14 @@ case $shell in
     stopped_word=stopped
     kill_the_job="kill -TERM -- -(jobs -g %1); kill -CONT -- -(jobs -g %1)"
     last_status='$status'
+    stty_reaches_the_job=no
     ;;
   dash)
     shell_command="dash -i"
     stopped_word=Stopped
     kill_the_job="kill %1; kill -CONT %1"
     last_status='$?'
+    stty_reaches_the_job=yes
     ;;
   *)
     echo "no such shell: $shell" >&2
@@ -268,7 +274,36 @@ stopped_then_bg_then_killed() {
   expect_shell_mode "$shell_mode_at_start"
 }
 
+# Ctrl-Z with an answer begun, the terminal's erase key moved, then fg:
+# the game's editor takes the new key at once, in the answer it was on.
+stopped_then_stty_then_fg() {
+  tmux_ send-keys -t shell "$binary" Enter
+  screen_shows "Mitä hauat?"
+  pid=$(game_pid)
+  tmux_ send-keys -t shell 4
+  screen_shows "Lopettaa"
+  tmux_ send-keys -t shell C-z
+  expect_stopped "$pid"
+  at_prompt "stty erase '^X'"
+  tmux_ send-keys -t shell fg Enter
+  screen_shows "Mitä hauat?"
+  expect_pane alternate_on 1
+  if [ "$stty_reaches_the_job" = no ]; then
+    echo "$case_name: $shell gives the job back the keys it stopped with: the old erase key still erases"
+    tmux_ send-keys -t shell BSpace
+  else
+    tmux_ send-keys -t shell C-x
+  fi
+  tmux_ send-keys -t shell 2 Enter
+  screen_shows "Lisää inffoa"
+  tmux_ send-keys -t shell x
+  screen_shows "   3.Lopettaa"
+  quit_from_the_menu
+  at_prompt "stty erase '^?'"
+}
+
 cases=(
+  stopped_then_stty_then_fg
   started_in_the_background_then_fg
   started_in_the_background_with_tostop_then_killed
   started_in_the_background_then_killed

@@ -73,6 +73,30 @@ bool in_the_foreground() {
   return foreground == -1 || foreground == getpgrp();
 }
 
+bool take_the_terminals_mode() {
+  termios now{};
+  if (tcgetattr(STDIN_FILENO, &now) != 0) {
+    return false;
+  }
+  // Keys one by one and unechoed; Ctrl-C, Ctrl-\ and Ctrl-Z still signal.
+  // Without the extensions, the driver takes no key of the game's own:
+  // the BSDs' and macOS's would keep Ctrl-V (lnext) and Ctrl-O (discard,
+  // which throws the screens away) even in this mode, so those go too
+  // where the mode keeps them.
+  the_terminal.normal_mode = now;
+  the_terminal.game_mode = now;
+  the_terminal.game_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+#ifdef VLNEXT
+  the_terminal.game_mode.c_cc[VLNEXT] = _POSIX_VDISABLE;
+#endif
+#ifdef VDISCARD
+  the_terminal.game_mode.c_cc[VDISCARD] = _POSIX_VDISABLE;
+#endif
+  the_terminal.game_mode.c_cc[VMIN] = 1;
+  the_terminal.game_mode.c_cc[VTIME] = 0;
+  return true;
+}
+
 bool switch_terminal_mode(terminal_mode mode) {
   if (!the_terminal.have_modes || !in_the_foreground()) {
     return false;
@@ -208,6 +232,7 @@ extern "C" void give_back_and_stop(int signal_number) {
   const int saved_errno = errno;
   give_terminal_back();
   the_terminal.on_alternate_screen = 0;
+  the_terminal.gave_mode_back = 1;
   raise_with_default_action(signal_number);
   // The mode and the screen are taken back by the game itself, at its next
   // read or write, and only as they are then.
@@ -282,6 +307,13 @@ bool redraw_if_needed(int stop_signal) {
     was_stopped = the_terminal.continued != 0;
     the_terminal.continued = 0;
     the_terminal.resized = 0;
+    // The player may have set the terminal's keys while the game was
+    // stopped (stty erase ^X, then fg): the mode it finds is its normal one
+    // from now on, and its keys the editor's.
+    if (the_terminal.gave_mode_back != 0 && the_terminal.have_modes) {
+      (void)take_the_terminals_mode();
+    }
+    the_terminal.gave_mode_back = 0;
     if (was_stopped && the_terminal.in_game_mode != 0) {
       switch_terminal_mode(terminal_mode::game);
     }
@@ -299,7 +331,11 @@ bool redraw_if_needed(int stop_signal) {
 }
 
 void end_by_hangup() {
-  if (the_terminal.hangup_ignored) {
+  // Asked of the system too: the terminal may be found gone before the
+  // handlers, which note it, are in place.
+  struct sigaction hangup {};
+  sigaction(SIGHUP, nullptr, &hangup);
+  if (the_terminal.hangup_ignored || hangup.sa_handler == SIG_IGN) {
     // The end of the input, wherever the game was; the screen is gone, so
     // nothing more is written to it.
     _exit(0);

@@ -39,6 +39,9 @@ struct posix_terminal {
   volatile sig_atomic_t in_game_mode = 0;
   volatile sig_atomic_t continued = 0;  // set when the process was stopped and has gone on
   volatile sig_atomic_t resized = 0;    // set when the window changed its size
+  // Set when a stopping signal gave the terminal back: the mode it has at
+  // fg is the player's normal one (a SIGCONT alone finds the game's own).
+  volatile sig_atomic_t gave_mode_back = 0;
 
   // What is on the game's screen: the bytes written since the last clear,
   // drawn again when the game is continued, and the marks of where answers
@@ -65,6 +68,10 @@ void install_signal_handlers();
 
 // Whether the game's process group has the terminal (or there is none).
 bool in_the_foreground();
+
+// Reads the terminal's mode as the player has it now, for the game to give
+// back, and makes the game's mode from it; false where it cannot be read.
+bool take_the_terminals_mode();
 
 // The one switch of the terminal's mode: the game's (no line editing, no
 // echo) or the one saved when the game reached the foreground. Only from

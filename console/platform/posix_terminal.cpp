@@ -134,13 +134,30 @@ constexpr char teletype_clear_mark = '\f';
 
 // ===== Start and finish =====
 
+namespace {
+
+// A terminal that has hung up already (a game in the background let go
+// only once its window closed) answers EIO, not "no terminal": that is
+// the hangup, and ends the game as it does.
+bool is_terminal(int stream) {
+  if (isatty(stream) == 1) {
+    return true;
+  }
+  if (errno == EIO) {
+    end_by_hangup();
+  }
+  return false;
+}
+
+}  // namespace
+
 bool platform_input_is_terminal() {
-  static const bool terminal = isatty(STDIN_FILENO) == 1;
+  static const bool terminal = is_terminal(STDIN_FILENO);
   return terminal;
 }
 
 bool platform_output_is_terminal() {
-  static const bool terminal = isatty(STDOUT_FILENO) == 1;
+  static const bool terminal = is_terminal(STDOUT_FILENO);
   return terminal;
 }
 
@@ -159,24 +176,7 @@ void platform_start() {
     t.sequences = sequences_for_terminal();
     t.columns = window_columns();
   }
-  t.have_modes = platform_input_is_terminal() && tcgetattr(STDIN_FILENO, &t.normal_mode) == 0;
-  if (t.have_modes) {
-    // Keys one by one and unechoed; Ctrl-C, Ctrl-\ and Ctrl-Z still signal.
-    // Without the extensions, the driver takes no key of the game's own:
-    // the BSDs' and macOS's would keep Ctrl-V (lnext) and Ctrl-O (discard,
-    // which throws the screens away) even in this mode, so those go too
-    // where the mode keeps them.
-    t.game_mode = t.normal_mode;
-    t.game_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-#ifdef VLNEXT
-    t.game_mode.c_cc[VLNEXT] = _POSIX_VDISABLE;
-#endif
-#ifdef VDISCARD
-    t.game_mode.c_cc[VDISCARD] = _POSIX_VDISABLE;
-#endif
-    t.game_mode.c_cc[VMIN] = 1;
-    t.game_mode.c_cc[VTIME] = 0;
-  }
+  t.have_modes = platform_input_is_terminal() && take_the_terminals_mode();
   install_signal_handlers();
   // Played at the terminal, the game edits its answers itself, in game mode
   // for the whole run; with its output elsewhere, the terminal's own lines
