@@ -44,9 +44,12 @@ void wait_for_key() {
     std::size_t& taken = raw ? s.keys_pos : s.input_pos;
     typed_ahead.erase(0, taken);
     taken = 0;
-    const bool waiting = platform_begin_key_wait(typed_ahead);
+    const key_wait_start start = platform_begin_key_wait(typed_ahead);
+    if (start == key_wait_start::dropped_keys) {
+      write_text("\a");
+    }
     flush_output();
-    if (waiting) {
+    if (start != key_wait_start::cannot_wait) {
       std::array<char, 256> burst{};
       const io_attempt got =
           retry_until_done(stream::input, [&] { return platform_read_key_burst(burst.data(), burst.size()); });

@@ -74,11 +74,11 @@ void platform_exit_with_error(std::string_view what, int /*error*/) {
 
 // Only a terminal of raw keys waits for a key here; what was typed before
 // its prompt is whatever the console has already taken.
-bool platform_begin_key_wait(std::string& /*typed_ahead*/) {
+key_wait_start platform_begin_key_wait(std::string& /*typed_ahead*/) {
   if (!memory.keys_raw) {
     give_up("a key wait on streams that are not terminals");
   }
-  return true;
+  return key_wait_start::waiting;
 }
 
 io_attempt platform_read_key_burst(char* buffer, std::size_t size) { return platform_read_some(buffer, size); }

@@ -202,6 +202,25 @@ TEST(resident_memory, reads_the_same_from_ps_as_from_proc) {
   EXPECT_LE(std::labs(from_ps - read), read / 10) << "ps: " << from_ps << " kB, /proc: " << read << " kB";
 }
 
+// Typed ahead of a key wait, past the bound (4095 bytes) in one burst:
+// the rest is dropped with the bell, the wait waits for a fresh key, and
+// a character the bound cuts is dropped whole, not shown cut.
+TEST_F(in_terminal, keys_typed_past_the_bound_are_dropped_and_the_wait_waits) {
+  ASSERT_NE(wait_for_text(game, menu), std::string::npos);
+  const std::string kept(4094, '1');
+  type_keys(game, "2\r" + kept + "\xc3\xa4" + std::string(3000, '2'));
+  const std::size_t rang = wait_for_text(game, information_end + "\a");
+  ASSERT_NE(rang, std::string::npos);
+  ASSERT_TRUE(stays_quiet(game, settle_ms)) << "the wait ended by itself";
+  type_keys(game, "x");
+  const std::size_t shown = wait_for_text(game, clear + menu + kept, rang);
+  ASSERT_NE(shown, std::string::npos);
+  ASSERT_TRUE(stays_quiet(game, settle_ms));
+  EXPECT_EQ(game.screen.substr(shown), "");
+  type_keys(game, "\x15");
+  quit_at_menu(shown);
+}
+
 class flood : public in_terminal, public testing::WithParamInterface<const char*> {};
 
 TEST_P(flood, is_played_in_bounded_memory) {

@@ -121,10 +121,15 @@ constexpr std::size_t typed_ahead_limit = 4095;
 
 // Puts the input terminal in its key mode (no echo, no line editing), if
 // its keys do not come raw already, and appends to typed_ahead what had
-// been typed before (until typed_ahead holds typed_ahead_limit bytes), so
-// the reads still get it; what is past that waits with the terminal.
-// False when the terminal cannot wait for a key; then nothing changed.
-bool platform_begin_key_wait(std::string& typed_ahead);
+// been typed before, until typed_ahead holds typed_ahead_limit bytes, so
+// the reads still get it; a key cut short by the limit, and everything
+// typed past it, is dropped, so that only a fresh key ends the wait.
+enum class key_wait_start {
+  cannot_wait,     // the terminal cannot wait for a key; nothing changed
+  waiting,
+  dropped_keys,  // waiting, and keys past the limit were dropped: the bell says so
+};
+key_wait_start platform_begin_key_wait(std::string& typed_ahead);
 
 // One attempt to read the key press that ends the wait, with whatever
 // arrived with it; a key that sends several bytes (an arrow's escape

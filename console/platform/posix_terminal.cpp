@@ -102,29 +102,7 @@ constexpr int same_key_ms = 500;
 
 // Whether the bytes end in the middle of a key: an escape sequence or a
 // character not yet whole.
-bool ends_inside_a_key(std::string_view keys) {
-  constexpr std::size_t longest_key = 32;
-  const std::size_t from = keys.size() > longest_key ? keys.size() - longest_key : 0;
-  // Keys from an escape near the end, or from the last character's lead.
-  const std::size_t escape = keys.rfind(escape_key);
-  std::size_t at = keys.size();
-  if (escape != std::string_view::npos && escape >= from) {
-    at = escape;
-  } else {
-    while (at > from && (static_cast<unsigned char>(keys[at - 1]) & 0xC0U) == 0x80) {
-      --at;
-    }
-    at = at > from ? at - 1 : from;
-  }
-  while (at < keys.size()) {
-    const std::size_t length = whole_first_key_length(keys.substr(at), platform_uses_latin1());
-    if (length == 0) {
-      return true;
-    }
-    at += length;
-  }
-  return false;
-}
+bool ends_inside_a_key(std::string_view keys) { return whole_keys_length(keys, platform_uses_latin1()) < keys.size(); }
 
 // The clear of a terminal that has none, as the console writes it: the
 // back-end writes a line end in its place and knows the screen begins.
@@ -368,7 +346,7 @@ void platform_wait_until_ready(stream which) {
 
 // ===== The key wait =====
 
-bool platform_begin_key_wait(std::string& typed_ahead) {
+key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
   if (!the_terminal.keys_raw) {
     wait_for_the_foreground(SIGTTOU);
     bool switched = false;
@@ -377,22 +355,34 @@ bool platform_begin_key_wait(std::string& typed_ahead) {
       the_terminal.in_game_mode = switched ? 1 : 0;
     });
     if (!switched) {
-      return false;
+      return key_wait_start::cannot_wait;
     }
   }
   std::array<char, 256> bytes{};
-  while (typed_ahead.size() < typed_ahead_limit && input_ready(0)) {
-    const io_attempt got =
-        platform_read_some(bytes.data(), std::min(bytes.size(), typed_ahead_limit - typed_ahead.size()));
+  bool dropped = false;
+  while (input_ready(0)) {
+    const std::size_t room = typed_ahead_limit - std::min(typed_ahead_limit, typed_ahead.size());
+    const io_attempt got = platform_read_some(bytes.data(), room > 0 ? std::min(bytes.size(), room) : bytes.size());
     if (got.status == io_status::interrupted) {
       continue;
     }
     if (got.status != io_status::done || got.count == 0) {
       break;
     }
-    typed_ahead.append(bytes.data(), got.count);
+    const std::size_t kept = std::min(room, got.count);
+    typed_ahead.append(bytes.data(), kept);
+    dropped = dropped || kept < got.count;
+    if (kept == room) {
+      // At the limit: a key it cuts goes whole, and so does all after it.
+      const std::size_t whole = whole_keys_length(typed_ahead, platform_uses_latin1());
+      dropped = dropped || whole < typed_ahead.size() || input_ready(0);
+      typed_ahead.resize(whole);
+      while (input_ready(0) && platform_read_some(bytes.data(), bytes.size()).count > 0) {
+      }
+      break;
+    }
   }
-  return true;
+  return dropped ? key_wait_start::dropped_keys : key_wait_start::waiting;
 }
 
 io_attempt platform_read_key_burst(char* buffer, std::size_t size) { return platform_read_some(buffer, size); }

@@ -131,17 +131,27 @@ void platform_exit_with_error(std::string_view what, int error) {
   std::abort();
 }
 
-bool platform_begin_key_wait(std::string& typed_ahead) {
+key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
   std::array<char, 256> bytes{};
-  while (typed_ahead.size() < typed_ahead_limit) {
+  bool dropped = false;
+  for (;;) {
+    const std::size_t room = typed_ahead_limit - std::min(typed_ahead_limit, typed_ahead.size());
     const int got =
-        host_take_typed(bytes.data(), static_cast<int>(std::min(bytes.size(), typed_ahead_limit - typed_ahead.size())));
+        host_take_typed(bytes.data(), static_cast<int>(room > 0 ? std::min(bytes.size(), room) : bytes.size()));
     if (got <= 0) {
       break;
     }
-    typed_ahead.append(bytes.data(), static_cast<std::size_t>(got));
+    const auto count = static_cast<std::size_t>(got);
+    typed_ahead.append(bytes.data(), std::min(room, count));
+    dropped = dropped || count > room;
+    if (count >= room) {
+      // At the limit: a key it cuts goes whole, and so does all after it.
+      const std::size_t whole = whole_keys_length(typed_ahead, false);
+      dropped = dropped || whole < typed_ahead.size();
+      typed_ahead.resize(whole);
+    }
   }
-  return true;
+  return dropped ? key_wait_start::dropped_keys : key_wait_start::waiting;
 }
 
 io_attempt platform_read_key_burst(char* buffer, std::size_t size) {

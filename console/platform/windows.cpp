@@ -213,11 +213,11 @@ void platform_exit_with_error(std::string_view what, int error) {
   ExitProcess(1);
 }
 
-bool platform_begin_key_wait(std::string& typed_ahead) {
+key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
   HANDLE input = input_handle();
   DWORD mode = 0;
   if (GetConsoleMode(input, &mode) == 0) {
-    return false;
+    return key_wait_start::cannot_wait;
   }
   the_console.saved_mode = mode;
   SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
@@ -225,20 +225,28 @@ bool platform_begin_key_wait(std::string& typed_ahead) {
 
   INPUT_RECORD record{};
   DWORD count = 0;
+  bool dropped = false;
   while (GetNumberOfConsoleInputEvents(input, &count) != 0 && count > 0 &&
          ReadConsoleInputW(input, &record, 1, &count) != 0 && count == 1) {
     const KEY_EVENT_RECORD* key = key_press(record);
     const wchar_t character = key != nullptr ? typed_character(*key) : 0;
     if (character != 0) {
       for (WORD i = 0; i < key->wRepeatCount; ++i) {
-        append_utf8(typed_ahead, character);
+        // A character whole or not at all: past the limit, keys are dropped.
+        std::string typed;
+        append_utf8(typed, character);
         if (character == L'\r') {
-          typed_ahead.push_back('\n');
+          typed.push_back('\n');
         }
+        if (typed_ahead.size() + typed.size() > typed_ahead_limit) {
+          dropped = true;
+          continue;
+        }
+        typed_ahead += typed;
       }
     }
   }
-  return true;
+  return dropped ? key_wait_start::dropped_keys : key_wait_start::waiting;
 }
 
 // The console keeps whatever comes after the key in its own input buffer,

@@ -161,3 +161,28 @@ std::size_t whole_first_key_length(std::string_view keys, bool single_byte) {
   constexpr key_bindings any_bindings{};
   return keys.empty() ? 0 : decode_key(keys, any_bindings, single_byte).length;
 }
+
+std::size_t whole_keys_length(std::string_view keys, bool single_byte) {
+  // Only the last key can be cut short: decoded from the last escape near
+  // the end, or else from the last character's lead byte.
+  constexpr std::size_t longest_key = 32;
+  const std::size_t from = keys.size() > longest_key ? keys.size() - longest_key : 0;
+  const std::size_t escape = keys.rfind(escape_key);
+  std::size_t at = keys.size();
+  if (escape != std::string_view::npos && escape >= from) {
+    at = escape;
+  } else {
+    while (at > from && (static_cast<unsigned char>(keys[at - 1]) & 0xC0U) == 0x80) {
+      --at;
+    }
+    at = at > from ? at - 1 : from;
+  }
+  while (at < keys.size()) {
+    const std::size_t length = whole_first_key_length(keys.substr(at), single_byte);
+    if (length == 0) {
+      return at;
+    }
+    at += length;
+  }
+  return keys.size();
+}

@@ -75,3 +75,7 @@ decoded_key decode_arrived_key(std::string_view bytes, const key_bindings& bindi
 // keys holds only the start of one (an escape sequence or a character cut
 // short, the rest perhaps on its way).
 std::size_t whole_first_key_length(std::string_view keys, bool single_byte = false);
+
+// How many bytes of keys are whole keys: all of them, or all but the last
+// key's start, cut short.
+std::size_t whole_keys_length(std::string_view keys, bool single_byte = false);
