@@ -125,7 +125,7 @@ constexpr std::size_t typed_ahead_limit = 4095;
 // the reads still get it; a key cut short by the limit, and everything
 // typed past it, is dropped, so that only a fresh key ends the wait.
 enum class key_wait_start {
-  cannot_wait,     // the terminal cannot wait for a key; nothing changed
+  cannot_wait,  // the terminal cannot wait for a key; nothing changed
   waiting,
   dropped_keys,  // waiting, and keys past the limit were dropped: the bell says so
 };
