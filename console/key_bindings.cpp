@@ -8,7 +8,9 @@ constexpr char control(char letter) { return static_cast<char>(letter & 0x1F); }
 
 }  // namespace
 
-key_bindings default_bindings() {
+namespace {
+
+key_bindings readline_bindings() {
   key_bindings bindings;
   bindings.control.fill(key_name::unbound);
   const auto bind = [&](char key, key_name name) { bind_key(bindings, key, name); };
@@ -35,6 +37,14 @@ key_bindings default_bindings() {
   bind(control('_'), key_name::undo);
   bind(delete_key, key_name::erase_back);
   return bindings;
+}
+
+}  // namespace
+
+// Made once: every answer's bindings begin from them.
+key_bindings default_bindings() {
+  static const key_bindings defaults = readline_bindings();
+  return defaults;
 }
 
 void bind_key(key_bindings& bindings, char key, key_name name) {

@@ -32,10 +32,10 @@ bool same_text(const typed_character& a, const typed_character& b) { return a.te
 
 }  // namespace
 
-std::size_t bytes_of(const typed_line& line, std::size_t first, std::size_t last) {
+std::size_t bytes_of(std::span<const typed_character> characters) {
   std::size_t bytes = 0;
-  for (std::size_t i = first; i < last; ++i) {
-    bytes += line[i].length;
+  for (const typed_character& c : characters) {
+    bytes += c.length;
   }
   return bytes;
 }
@@ -51,7 +51,7 @@ bool can_stand_at(const line_editor& editor, std::size_t at, const typed_charact
   return base.name == key_name::character && !is_tab(base) && !joins_the_one_before(base);
 }
 
-void change_line(line_editor& editor, std::size_t at, std::size_t count, const typed_line& added,
+void change_line(line_editor& editor, std::size_t at, std::size_t count, std::span<const typed_character> added,
                  std::size_t cursor_after, undo_as how, std::string& shown) {
   remember_for_undo(editor, at, count, added.size(), how);
   typed_line& line = editor.line;
@@ -63,7 +63,7 @@ void change_line(line_editor& editor, std::size_t at, std::size_t count, const t
     }
     line.insert(line.end(), added.begin(), added.end());
     line.insert(line.end(), rest.begin(), rest.end());
-    editor.bytes += bytes_of(added, 0, added.size()) + bytes_of(rest, 0, rest.size());
+    editor.bytes += bytes_of(added) + bytes_of(rest);
     editor.cursor = line.size();
     show_appended(editor, at, shown);
     return;
@@ -71,7 +71,7 @@ void change_line(line_editor& editor, std::size_t at, std::size_t count, const t
   const bool at_the_end = at == line.size() && editor.cursor == at;
   if (count == 0 && at_the_end && !added.empty() && !joins_the_one_before(added.front()) && !editor.unshown) {
     line.insert(line.end(), added.begin(), added.end());
-    editor.bytes += bytes_of(added, 0, added.size());
+    editor.bytes += bytes_of(added);
     editor.cursor = line.size();
     show_appended(editor, at, shown);
     return;
@@ -87,7 +87,7 @@ void change_line(line_editor& editor, std::size_t at, std::size_t count, const t
   // A mark taken off is taken off by drawing its letter again.
   const std::size_t redrawn_from = count > 0 ? cluster_start(editor, at) : at;
   const auto first = line.begin() + static_cast<std::ptrdiff_t>(at);
-  editor.bytes = editor.bytes - bytes_of(line, at, at + count) + bytes_of(added, 0, added.size());
+  editor.bytes = editor.bytes - bytes_of(std::span(line).subspan(at, count)) + bytes_of(added);
   line.erase(first, first + static_cast<std::ptrdiff_t>(count));
   line.insert(line.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
   forget_places_from(editor, at);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "console/line_editor.h"
@@ -23,7 +24,7 @@ constexpr char bell = '\a';
 // Replaces count characters at at with added, and puts the cursor at
 // cursor_after; where the cursor cannot move, the line is changed only at
 // its end and the cursor stays there.
-void change_line(line_editor& editor, std::size_t at, std::size_t count, const typed_line& added,
+void change_line(line_editor& editor, std::size_t at, std::size_t count, std::span<const typed_character> added,
                  std::size_t cursor_after, undo_as how, std::string& shown);
 
 // The whole line replaced by another (an earlier answer, a search's find),
@@ -46,4 +47,4 @@ void show_changes(line_editor& editor, std::string& shown);
 bool can_stand_at(const line_editor& editor, std::size_t at, const typed_character& c);
 
 // The bytes of some characters.
-std::size_t bytes_of(const typed_line& line, std::size_t first, std::size_t last);
+std::size_t bytes_of(std::span<const typed_character> characters);

@@ -6,6 +6,7 @@
 #include "console/line_editor.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "console/line_changes.h"
@@ -26,9 +27,9 @@ typed_character character_of(const line_editor& editor, std::string_view bytes, 
 
 // Puts characters in at the cursor, or none with the bell where they would
 // make the line longer than a terminal's or a mark would have no letter.
-void insert(line_editor& editor, const typed_line& characters, undo_as how, std::string& shown) {
+void insert(line_editor& editor, std::span<const typed_character> characters, undo_as how, std::string& shown) {
   const std::size_t at = editor.cursor;
-  const bool fits = editor.bytes + bytes_of(characters, 0, characters.size()) <= longest_line;
+  const bool fits = editor.bytes + bytes_of(characters) <= longest_line;
   if (characters.empty() || !fits || !can_stand_at(editor, at, characters.front())) {
     shown.push_back(bell);
     return;
@@ -58,12 +59,13 @@ void insert_literally(line_editor& editor, std::string_view key, key_name name, 
   if (byte < 0x20 || byte == 0x7f) {
     for (std::size_t at = 0; at < key.size(); ++at) {
       const auto each = static_cast<unsigned char>(key[at]);
-      insert(editor, {character_of(editor, key.substr(at, 1), byte_name(each, editor.single_byte))}, undo_as::own,
-             shown);
+      const typed_character c = character_of(editor, key.substr(at, 1), byte_name(each, editor.single_byte));
+      insert(editor, {&c, 1}, undo_as::own, shown);
     }
     return;
   }
-  insert(editor, {character_of(editor, key, name)}, undo_as::own, shown);
+  const typed_character c = character_of(editor, key, name);
+  insert(editor, {&c, 1}, undo_as::own, shown);
 }
 
 bool is_blank(const typed_character& c) { return c.text() == " " || c.text() == "\t"; }
@@ -134,8 +136,7 @@ void yank(line_editor& editor, bool rotate, std::string& shown) {
   const typed_line& text = editor.kill_ring[from];
   const std::size_t at = rotate ? editor.yanked_at : editor.cursor;
   const std::size_t count = rotate ? editor.yanked_length : 0;
-  const bool fits =
-      editor.bytes - bytes_of(editor.line, at, at + count) + bytes_of(text, 0, text.size()) <= longest_line;
+  const bool fits = editor.bytes - bytes_of(std::span(editor.line).subspan(at, count)) + bytes_of(text) <= longest_line;
   if (!fits || !can_stand_at(editor, at, text.front())) {
     shown.push_back(bell);
     editor.key_refused = true;
@@ -182,9 +183,11 @@ edit_outcome take_key(line_editor& editor, std::string_view key, key_name name, 
   switch (name) {
     case key_name::character:
     case key_name::control:
-    case key_name::not_a_character:
-      insert(editor, {character_of(editor, key, name)}, undo_as::typing, shown);
+    case key_name::not_a_character: {
+      const typed_character c = character_of(editor, key, name);
+      insert(editor, {&c, 1}, undo_as::typing, shown);
       break;
+    }
     case key_name::enter:
       return end_the_line(editor, shown);
     case key_name::end_of_input:

@@ -3,6 +3,7 @@
 #include "console/line_history.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "console/line_changes.h"
@@ -173,7 +174,7 @@ void yank_last_word(line_editor& editor, std::string& shown) {
   const typed_line word(start.base(), end.base());
   const std::size_t at = again ? editor.yanked_at : editor.cursor;
   const std::size_t count = again ? editor.yanked_length : 0;
-  if (editor.bytes - bytes_of(editor.line, at, at + count) + bytes_of(word, 0, word.size()) > longest_line) {
+  if (editor.bytes - bytes_of(std::span(editor.line).subspan(at, count)) + bytes_of(word) > longest_line) {
     shown.push_back(bell);
     editor.key_refused = true;
     return;

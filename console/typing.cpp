@@ -43,7 +43,8 @@ std::string_view keys_ahead() {
   }
   s.keys.clear();
   s.keys_pos = 0;
-  std::array<char, keys_chunk> chunk{};
+  // One buffer for the run: a read's own would be cleared at every key.
+  static std::array<char, keys_chunk> chunk{};
   for (;;) {
     // The player sees everything so far before the game waits for a key.
     flush_output();
@@ -110,10 +111,11 @@ bool type_line(std::size_t start_column) {
   if (s.input_ended) {
     return false;
   }
-  // Made from what the platform says (a few dozen bytes) at each answer
-  // and each new burst of keys, so that keys set while the game was
-  // stopped (stty erase ^X, then fg) count at once.
-  key_bindings bindings = bindings_of_this_terminal();
+  // Made from what the platform says (a few dozen bytes) at each new
+  // burst of keys, so that keys set while the game was stopped (stty erase
+  // ^X, then fg) count at once.
+  key_bindings bindings{};
+  bool bound = false;
   const bool single_byte = platform_uses_latin1();
   begin_line(editor, start_column, platform_screen_shape(), single_byte);
   // The prompt and what is typed ahead go out together, in one write.
@@ -121,8 +123,9 @@ bool type_line(std::size_t start_column) {
   std::string shown;
   for (;;) {
     const std::string_view ahead = keys_ahead();
-    if (s.keys_pos == 0) {
+    if (!bound || s.keys_pos == 0) {
       bindings = bindings_of_this_terminal();
+      bound = true;
     }
     if (ahead.empty()) {
       // The terminal is gone: what was typed is the last of the input.

@@ -76,15 +76,20 @@ void remember_on_screen(std::string_view written, bool cleared) {
     }
     return;
   }
-  // A clear split between two writes is missed, which costs only memory:
-  // drawing the bytes again clears again.
+  // Only the bytes just written (and a clear split across the last write)
+  // are searched, never the screen remembered, so a write costs what it
+  // writes.
   const std::size_t kept = memory.size();
   memory.append(written);
   const std::size_t search_from = kept >= clear.size() ? kept - clear.size() + 1 : 0;
-  const std::size_t found = memory.rfind(clear);
-  if (found != std::string::npos && found >= search_from) {
-    memory.erase(0, found + clear.size());
+  // Forward, as find looks for the first byte with memchr; the last clear
+  // is the screen's start.
+  std::size_t screen_start = 0;
+  for (std::size_t found = memory.find(clear, search_from); found != std::string::npos;
+       found = memory.find(clear, found + clear.size())) {
+    screen_start = found + clear.size();
   }
+  memory.erase(0, screen_start);
   if (memory.size() > screen_memory_limit) {
     memory.erase(0, memory.size() - screen_memory_limit);
   }
