@@ -628,14 +628,17 @@ TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
   }
   std::mt19937_64 random(test_seed(20261221));
   const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
-  const std::vector<std::string> keys = {"1", "2", " ", "ä", "日", "\x7f", del, left, right, home, "\x1b[F", "\x0b",
-                                         "\x15", "\x17", "\033b", "\033f", "\x02", "\x06", "\t", "\xcc\x81",
-                                         "\xe2\x9a\xa1", "\xe2\x8c\x9a", "\xef\xb8\xb0", "\xf0\x9f\x88\x80", "\x16\x01",
-                                         "\xe6\x97",
-                                         // readline's other keys: kills, yanks, transposes, undo, the
-                                         // earlier answers and the search through them.
-                                         "\x19", "\033y", "\033d", "\033.", "\x14", "\x1f", "\x04", "\x1b[A", "\x1b[B",
-                                         "\x12", "\x07", "\x1b\x7f", "\x1b[3;5~"};
+  const std::vector<std::string> keys = {
+      "1", "2", " ", "ä", "日", "\x7f", del, left, right, home, "\x1b[F", "\x0b", "\x15", "\x17", "\033b", "\033f",
+      "\x02", "\x06", "\t", "\xcc\x81", "\xe2\x9a\xa1", "\xe2\x8c\x9a", "\xef\xb8\xb0", "\xf0\x9f\x88\x80", "\x16\x01",
+      "\xe6\x97",
+      // readline's other keys: kills, yanks, transposes, undo, the
+      // earlier answers and the search through them.
+      "\x19", "\033y", "\033d", "\033.", "\x14", "\x1f", "\x04", "\x1b[A", "\x1b[B", "\x12", "\x07", "\x1b\x7f",
+      "\x1b[3;5~",
+      // Stray bytes and sequences, whole or cut, that must neither
+      // reach the screen nor lead the cursor astray.
+      "\xff", "\x9b", "\xc3", "\x1b[2J", "\x1b[15~", "\x1bOP", "\x1b[", "\x1b", "\x1b[1;5C", "\x1b[200~"};
   const std::vector<std::size_t> widths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 80};
   for (int run = 0; run < 600; ++run) {
     const std::size_t columns = widths[pick(widths.size())];
@@ -645,6 +648,8 @@ TEST(wrapped_answers, any_keys_keep_the_screen_as_written) {
     for (int i = 0; i < 60; ++i) {
       typed += keys[pick(keys.size())];
     }
+    // End, then Ctrl-U: the prompt alone, the cursor right after it.
+    typed += "\x1b[F\x15";
     SCOPED_TRACE(testing::Message() << columns << " columns, prompt " << prompt
                                     << (columns_of != nullptr ? ", the C library's widths" : ""));
     // Every third run in bursts of up to seven keys, as a paste comes.
