@@ -108,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(, editing,
                                                                   "3\r",
                                                                   5),
                                                       "4\a" + erased + "3\n", "werase undef"},
+                                         // The terminal's kill, reprint and lnext keys moved with stty.
+                                         editing_case{"kill_moved_by_stty",
+                                                      "44\x18"
+                                                      "3\r",
+                                                      "44" + erased + erased + "3\n", "kill ^X"},
+                                         editing_case{"lnext_moved_by_stty",
+                                                      "\x0f\x07\x7f\x7f"
+                                                      "3\r",
+                                                      "^G" + erased + erased + "3\n", "lnext ^O"},
                                          editing_case{"kill_switched_off_leaves_ctrl_u",
                                                       "44\x15"
                                                       "3\r",

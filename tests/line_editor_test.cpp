@@ -384,7 +384,13 @@ INSTANTIATE_TEST_SUITE_P(
                     readline_case{"undo_a_transpose_whole", {}, "123\x14\x1f", "123", 3},
                     readline_case{"undo_with_nothing_to_undo_rings", {}, "\x1f", "", 0, true},
                     readline_case{"ctrl_d_deletes_under_the_cursor", {}, "14" + home + "\x04", "4", 0},
-                    readline_case{"ctrl_d_at_the_end_does_nothing", {}, "14\x04", "14", 2}),
+                    readline_case{"ctrl_d_at_the_end_does_nothing", {}, "14\x04", "14", 2},
+                    // Other terminals' keys: rxvt's Home and End, its Alt-Backspace
+                    // (Esc ^H), the VT220's; F9 and F10 mean nothing here.
+                    readline_case{"rxvt_home_and_end", {}, "12\x1b[7~3\x1b[8~4", "3124", 4},
+                    readline_case{"vt220_home_and_end", {}, "12\x1b[1~3\x1b[4~4", "3124", 4},
+                    readline_case{"esc_ctrl_h_kills_a_word_back", {}, "11 22\x1b\b", "11 ", 3},
+                    readline_case{"f9_and_f10_ring_the_bell", {}, "5\x1b[20~\x1b[21~", "5", 1, true}),
     [](const testing::TestParamInfo<readline_case>& row) { return std::string(row.param.name); });
 
 const std::vector<std::string> earlier_answers = {"1.5", "2", "1.25 3"};

@@ -13,23 +13,12 @@ be made."""
 
 import concurrent.futures
 import os
-import pty
 import random
-import select
-import struct
 import sys
-import termios
-import fcntl
 import time
 
-try:
-    import pyte
-except ImportError:
-    # Debian's pyte is Debian's python's: run there if this one has none.
-    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3":
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    print("skipped: python3-pyte is not installed", file=sys.stderr)
-    sys.exit(77)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from emulated_terminal import MENU_END, KEY_PROMPT, game_at_terminal, skip_without_a_terminal  # noqa: E402
 
 # Every key but those that end the answer or the game (Enter, Ctrl-D on an
 # empty line, the terminal's signals and its flow control).
@@ -41,66 +30,11 @@ STRAY = [b"\xff", b"\x9b", b"\xc3", b"\xe6\x97", b"\x1b[2J", b"\x1b[15~", b"\x1b
 SIZES = [(80, 24), (20, 24), (9, 30)]
 RUNS = 6
 KEYS_A_RUN = 150
-PATIENCE_S = 20
-
-
-class game_at_terminal:
-    def __init__(self, binary, columns, rows):
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            fcntl.ioctl(sys.stdin.fileno(), termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-            os.environ["TERM"] = "xterm"
-            os.environ.pop("COLUMNS", None)
-            os.execv(binary, [binary])
-        self.screen = pyte.Screen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
-        self.shown = b""
-
-    def read(self, rest_s):
-        """Reads what the game shows until it rests for rest_s seconds."""
-        while select.select([self.master], [], [], rest_s)[0]:
-            try:
-                got = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not got:
-                return
-            self.shown += got
-            self.stream.feed(got)
-
-    def wait_for(self, text):
-        deadline = time.monotonic() + PATIENCE_S
-        while text not in self.shown and time.monotonic() < deadline:
-            self.read(0.05)
-        return text in self.shown
-
-    def type(self, keys):
-        os.write(self.master, keys)
-        self.read(0)
-
-    def end(self):
-        """The game's wait status once it has ended, killed if it has not
-        within the patience; the terminal closed."""
-        deadline = time.monotonic() + PATIENCE_S
-        while True:
-            self.read(0.05)
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid == self.pid:
-                break
-            if time.monotonic() > deadline:
-                os.kill(self.pid, 9)
-                _, status = os.waitpid(self.pid, 0)
-                break
-        os.close(self.master)
-        return status
-
-    def state(self):
-        return list(self.screen.display), (self.screen.cursor.x, self.screen.cursor.y)
 
 
 def play_one(binary, columns, rows, chooser):
     game = game_at_terminal(binary, columns, rows)
-    if not game.wait_for("3.Lopettaa".encode()):
+    if not game.wait_for(MENU_END):
         game.end()
         return "the main menu never came"
     game.read(0.2)
@@ -124,24 +58,18 @@ def play_one(binary, columns, rows, chooser):
         failure = "after %r, End and Ctrl-U leave\n%s\ncursor %s, not\n%s\ncursor %s" % (
             b"".join(typed), "\n".join(after[0]), after[1], "\n".join(menu[0]), menu[1])
     game.type(b"3\r")
-    if failure is None and not game.wait_for("näppäintä . . . ".encode()):
+    if failure is None and not game.wait_for(KEY_PROMPT):
         failure = "after %r, 3 and Enter did not quit" % b"".join(typed)
     game.type(b"q")
-    status = game.end()
-    if failure is None and os.waitstatus_to_exitcode(status) != 0:
-        failure = "after %r, the game ended with %d" % (b"".join(typed), os.waitstatus_to_exitcode(status))
+    code = game.end()
+    if failure is None and code != 0:
+        failure = "after %r, the game ended with %d" % (b"".join(typed), code)
     return failure
 
 
 def main():
     binary = sys.argv[1]
-    try:
-        master, slave = os.openpty()
-        os.close(master)
-        os.close(slave)
-    except OSError as error:
-        print("skipped: no pseudo-terminal can be made here (%s)" % error, file=sys.stderr)
-        sys.exit(77)
+    skip_without_a_terminal()
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else int(os.environ.get("TOLVI_TEST_SEED", "0")) ^ 20270103
     games = [(columns, rows, run) for columns, rows in SIZES for run in range(RUNS)]
 

@@ -16,6 +16,7 @@
 
 #include "console/platform/platform.h"
 #include "console/platform/web_keys.h"
+#include "console/shared/unicode_width.h"
 
 namespace {
 
@@ -168,8 +169,10 @@ bool platform_keys_come_raw() { return platform_input_is_terminal() && platform_
 editing_keys platform_editing_keys() { return page_editing_keys(); }
 
 // xterm.js speaks as xterm does.
+// The columns are xterm.js's own, Unicode 6's, where they differ from
+// today's Unicode (emoji are one column there).
 screen_shape platform_screen_shape() {
-  return {static_cast<std::size_t>(std::max(host_columns(), 0)), "\x1b[A", "\x1b[C", "\x1b[J"};
+  return {static_cast<std::size_t>(std::max(host_columns(), 0)), "\x1b[A", "\x1b[C", "\x1b[J", unicode_6_width};
 }
 
 // xterm.js keeps its own screen: there is nothing to remember or draw

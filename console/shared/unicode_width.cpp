@@ -49,6 +49,14 @@ constexpr std::array wide = {
     range{0x1FA70, 0x1FAFF}, range{0x20000, 0x2FFFD}, range{0x30000, 0x3FFFD},
 };
 
+// The wide characters of Unicode 6, before emoji were made wide: what
+// xterm.js draws wide unless told otherwise.
+constexpr std::array wide_in_unicode_6 = {
+    range{0x1100, 0x115F}, range{0x2329, 0x232A}, range{0x2E80, 0x303E},   range{0x3040, 0xA4CF},
+    range{0xAC00, 0xD7A3}, range{0xF900, 0xFAFF}, range{0xFE10, 0xFE19},   range{0xFE30, 0xFE6F},
+    range{0xFF00, 0xFF60}, range{0xFFE0, 0xFFE6}, range{0x20000, 0x2FFFD}, range{0x30000, 0x3FFFD},
+};
+
 template <std::size_t size>
 bool within(const std::array<range, size>& ranges, char32_t point) {
   const auto after =
@@ -63,4 +71,11 @@ std::size_t unicode_width(char32_t point) {
     return 0;
   }
   return within(wide, point) ? 2 : 1;
+}
+
+std::size_t unicode_6_width(char32_t point) {
+  if (within(zero_width, point)) {
+    return 0;
+  }
+  return within(wide_in_unicode_6, point) ? 2 : 1;
 }

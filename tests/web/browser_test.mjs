@@ -245,6 +245,26 @@ test('an answer wider than the terminal is erased across its edge', async () => 
   await waitForText(page, '3.Lopettaa');
 });
 
+// xterm.js draws by Unicode 6's widths, emoji one column: the editor counts
+// as the page's terminal draws, so a letter put between two wide signs of
+// today's Unicode lands there.
+test('the editor counts columns as the page\'s terminal draws them', async () => {
+  const rows = await waitForText(page, '3.Lopettaa');
+  const answerRow = rows.indexOf('   3.Lopettaa') + 1;
+  await page.keyboard.type('a\u26a1\u26a1b');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.type('X');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const shown = await screen(page);
+  assert.equal(shown[answerRow], 'a\u26a1X\u26a1b', shown.join('\n'));
+  await pressWith('Control', 'u');
+  await page.keyboard.press('End');
+  await pressWith('Control', 'u');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal((await screen(page))[answerRow], '');
+});
+
 // The same keys in a Linux terminal (tmux) and on the page: the same screen
 // after every one of them.
 test('the page shows what a Linux terminal shows, key for key', { skip: !nativeBinary }, async () => {

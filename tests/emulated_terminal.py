@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 Tolvi!-tiimi
+"""The real game at a pseudo-terminal of its own, its screen drawn by pyte,
+a terminal emulator that knows nothing of the game: for the tests that
+compare what a player would see. Where pyte is missing from this python,
+Debian's python, which has it, runs the test instead; where neither has
+it, or no pseudo-terminal can be made, the test is skipped (77)."""
+
+import fcntl
+import os
+import pty
+import select
+import struct
+import sys
+import termios
+import time
+
+try:
+    import pyte
+except ImportError:
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3":
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    print("skipped: python3-pyte is not installed", file=sys.stderr)
+    sys.exit(77)
+
+PATIENCE_S = 20
+MENU_END = "3.Lopettaa".encode()
+KEY_PROMPT = "näppäintä . . . ".encode()
+
+
+def skip_without_a_terminal():
+    try:
+        master, slave = os.openpty()
+        os.close(master)
+        os.close(slave)
+    except OSError as error:
+        print("skipped: no pseudo-terminal can be made here (%s)" % error, file=sys.stderr)
+        sys.exit(77)
+
+
+def set_size(terminal, columns, rows):
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+
+class game_at_terminal:
+    """The game started on a new pseudo-terminal of columns by rows, with
+    TERM=xterm; early, when given, is typed before the game has started."""
+
+    def __init__(self, binary, columns, rows, early=b""):
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            set_size(sys.stdin.fileno(), columns, rows)
+            os.environ["TERM"] = "xterm"
+            os.environ.pop("COLUMNS", None)
+            os.execv(binary, [binary])
+        if early:
+            os.write(self.master, early)
+        self.screen = pyte.Screen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        self.shown = b""
+
+    def read(self, rest_s):
+        """Reads what the game shows until it rests for rest_s seconds."""
+        while select.select([self.master], [], [], rest_s)[0]:
+            try:
+                got = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not got:
+                return
+            self.shown += got
+            self.stream.feed(got)
+
+    def wait_for(self, text, after=0):
+        deadline = time.monotonic() + PATIENCE_S
+        while self.shown.find(text, after) < 0 and time.monotonic() < deadline:
+            self.read(0.05)
+        return self.shown.find(text, after) >= 0
+
+    def type(self, keys):
+        os.write(self.master, keys)
+        self.read(0)
+
+    def resize(self, columns, rows):
+        """The window's new size: the game is told by SIGWINCH, pyte at once."""
+        set_size(self.master, columns, rows)
+        self.screen.resize(rows, columns)
+
+    def end(self):
+        """The game's exit status once it has ended, killed if it has not
+        within the patience; the terminal closed."""
+        deadline = time.monotonic() + PATIENCE_S
+        while True:
+            self.read(0.05)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                break
+            if time.monotonic() > deadline:
+                os.kill(self.pid, 9)
+                _, status = os.waitpid(self.pid, 0)
+                break
+        os.close(self.master)
+        return os.waitstatus_to_exitcode(status)
+
+    def quit(self):
+        """Quits from the main menu, with an empty answer: the exit status."""
+        after = len(self.shown)
+        self.type(b"3\r")
+        self.wait_for(KEY_PROMPT, after)
+        self.read(0.1)
+        self.type(b"q")
+        return self.end()
+
+    def state(self):
+        return list(self.screen.display), (self.screen.cursor.x, self.screen.cursor.y)
