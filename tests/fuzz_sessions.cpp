@@ -134,16 +134,32 @@ void check_terminal_safe(std::string_view shown) {
   }
 }
 
+// Reads and writes that move a few bytes at a time, so that keys and
+// tokens arrive split anywhere: one to five bytes, in a run the input's
+// length sets going.
+std::size_t split_step = 0;
+
+io_attempt in_pieces(std::size_t available) {
+  constexpr std::size_t largest_piece = 5;
+  const std::size_t piece = 1 + (split_step++ * 7) % largest_piece;
+  return {io_status::done, std::min(available, piece), 0};
+}
+
 }  // namespace
 
-// Each input is played twice: piped, whose transcript holds only the
+// Each input is played four times: piped, whose transcript holds only the
 // game's own screens, and typed at a terminal whose keys come raw, through
-// the line editor, on a screen whose width the input chooses.
+// the line editor, on a screen whose width the input chooses; each whole,
+// and with its reads and writes in pieces. Piped, the pieces change no byte
+// of the transcript.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const bool keys_raw : {false, true}) {
+  std::string piped_whole;
+  for (const auto& [keys_raw, split] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
     std::string shown;
     memory_streams streams{std::string(reinterpret_cast<const char*>(data), size), &shown};
     streams.keys_raw = keys_raw;
+    split_step = size;
+    streams.decide = split ? in_pieces : nullptr;
     // Any width from one column to 500, and 0 for a width not known.
     streams.columns = size % 501;
     streams.game_under_way = mark_game;
@@ -158,8 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (keys_raw) {
       check_terminal_safe(shown);
-    } else {
+    } else if (!split) {
       check_screens(shown, size);
+      piped_whole = shown;
+    } else if (shown != piped_whole) {
+      broken("reads and writes in pieces changed the piped transcript");
     }
   }
   return 0;
