@@ -5,6 +5,8 @@
 // said on standard error with status 1; a slow stream loses nothing.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +26,7 @@
 
 namespace {
 
-enum class input_kind { script, closed, directory, non_blocking_late_writer };
+enum class input_kind { script, closed, directory, listening_socket, non_blocking_late_writer };
 enum class output_kind {
   collected,
   full_device,
@@ -115,6 +117,21 @@ fault_result run_case(const fault_case& c) {
       const int directory = open("/", O_RDONLY | O_DIRECTORY);
       dup2(directory, STDIN_FILENO);
       close(directory);
+    } else if (c.input == input_kind::listening_socket) {
+      // A socket that waits for connections, with nothing to read: as a
+      // service manager's socket handed over by mistake.
+      const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = "/tmp/tolvi-socket-" + std::to_string(getpid());
+      std::copy_n(path.c_str(), path.size() + 1, address.sun_path);
+      if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+          listen(listening, 1) != 0) {
+        _exit(127);
+      }
+      unlink(path.c_str());
+      dup2(listening, STDIN_FILENO);
+      close(listening);
     }
     if (c.output == output_kind::full_device) {
       const int full = open("/dev/full", O_WRONLY);
@@ -213,6 +230,8 @@ std::vector<fault_case> fault_cases() {
        false},
       {"a_directory_as_input", input_kind::directory, output_kind::collected, "", 1,
        "tolvi: read error: Is a directory\n", false},
+      {"a_listening_socket_as_input", input_kind::listening_socket, output_kind::collected, "", 1,
+       "tolvi: read error: Invalid argument\n", false},
       {"non_blocking_input_with_a_late_writer", input_kind::non_blocking_late_writer, output_kind::collected,
        "1\n1\n0.4\n2\n3\n1\n6\n4\n2\n3\n", 0, "", true},
       {"non_blocking_output_with_a_late_reader", input_kind::script, output_kind::non_blocking_late_reader,

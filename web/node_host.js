@@ -27,12 +27,20 @@ if (typeof process === 'object' && typeof require === 'function' && require.main
   let ended = false;
   let readError = null;
   let wake = null;
-  // Node.js ends a directory's stream as if it were empty: read it as the
-  // system reads it.
+  // Node.js ends a directory's stream as if it were empty, and waits for
+  // ever on a socket that only listens: read those as the system reads
+  // them. A socket's first read is made here, as the native game makes it,
+  // and what it brings is the first of the input.
   try {
-    if (fs.fstatSync(0).isDirectory()) readError = { code: 'EISDIR' };
+    const input = fs.fstatSync(0);
+    if (input.isDirectory()) readError = { code: 'EISDIR' };
+    if (input.isSocket()) {
+      const first = Buffer.alloc(65536);
+      const got = fs.readSync(0, first, 0, first.length, null);
+      if (got > 0) chunks.push(first.subarray(0, got));
+    }
   } catch (error) {
-    readError = error;
+    if (error.code !== 'EAGAIN') readError = error;
   }
   if (!readError) {
     process.stdin.on('data', (chunk) => {
