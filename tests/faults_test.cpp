@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,7 +126,7 @@ fault_result run_case(const fault_case& c) {
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
       const std::string path = "/tmp/tolvi-socket-" + std::to_string(getpid());
-      std::copy_n(path.c_str(), path.size() + 1, address.sun_path);
+      std::copy_n(path.c_str(), path.size() + 1, std::begin(address.sun_path));
       if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
           listen(listening, 1) != 0) {
         _exit(127);
