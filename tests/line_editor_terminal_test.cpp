@@ -27,6 +27,17 @@ struct editing_case {
 
 void PrintTo(const editing_case& c, std::ostream* out) { *out << c.name; }
 
+// The keys typed at the main menu showed shown, ending with the answer that
+// quits: the key prompt follows, and a key ends the game cleanly.
+void expect_shown_then_quit(in_terminal& test, const std::string& shown) {
+  terminal_game& game = test.game;
+  const std::size_t from = game.screen.size() >= menu.size() ? game.screen.rfind(menu) + menu.size() : 0;
+  EXPECT_NE(wait_for_text(game, shown + key_prompt, from), std::string::npos)
+      << testing::PrintToString(game.screen.substr(from));
+  type_keys(game, "q");
+  test.expect_clean_exit();
+}
+
 class editing : public in_terminal, public testing::WithParamInterface<editing_case> {};
 
 TEST_P(editing, mends_the_answer_on_the_screen) {
@@ -35,11 +46,7 @@ TEST_P(editing, mends_the_answer_on_the_screen) {
   }
   ASSERT_NE(wait_for_text(game, menu), std::string::npos);
   type_keys(game, GetParam().keys);
-  const std::size_t from = game.screen.size() >= menu.size() ? game.screen.rfind(menu) + menu.size() : 0;
-  EXPECT_NE(wait_for_text(game, GetParam().shown + key_prompt, from), std::string::npos)
-      << testing::PrintToString(game.screen.substr(from));
-  type_keys(game, "q");
-  expect_clean_exit();
+  expect_shown_then_quit(*this, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(, editing,
@@ -145,11 +152,7 @@ TEST_P(apart, keys_whose_bytes_arrive_apart) {
     }
     type_keys(game, GetParam().pieces[i]);
   }
-  const std::size_t from = game.screen.rfind(menu) + menu.size();
-  EXPECT_NE(wait_for_text(game, GetParam().shown + key_prompt, from), std::string::npos)
-      << testing::PrintToString(game.screen.substr(from));
-  type_keys(game, "q");
-  expect_clean_exit();
+  expect_shown_then_quit(*this, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(, apart,

@@ -362,8 +362,10 @@ function compiledModule() {
 }
 
 // Why the game cannot start, said once, in the player's words; how to
-// serve the page is for its developer, in the console.
-function cannotStart(error) {
+// serve the page is for its developer, in the console. A key tries again
+// where that can work: the module is fetched anew, but a script that did
+// not load is not loaded again without a reload.
+function cannotStart(error, { retry = true } = {}) {
   keys.running = false;
   const fromDisk = location.protocol === 'file:';
   console.info(fromDisk
@@ -371,7 +373,7 @@ function cannotStart(error) {
     : `Tolvi!: the game could not be loaded (${error}); is tolvi.wasm beside the page?`);
   const message = fromDisk
     ? 'Sivu on avattu tiedostona, eikä selain lataa peliä tiedostosta: avaa se verkko-osoitteesta.'
-    : 'Peliä ei saatu ladattua. Tarkista verkkoyhteys ja lataa sivu uudelleen, tai yritä uudelleen painamalla mitä tahansa näppäintä.';
+    : `Peliä ei saatu ladattua. Tarkista verkkoyhteys ja lataa sivu uudelleen${retry ? ', tai yritä uudelleen painamalla mitä tahansa näppäintä' : ''}.`;
   say(`\n${message}\n`);
   announce();
 }
@@ -386,7 +388,7 @@ function startRun({ focus = true } = {}) {
   screen.written = 0;
   if (focus) terminal.focus();
   if (typeof Tolvi !== 'function') {
-    cannotStart('tolvi.js did not load');
+    cannotStart('tolvi.js did not load', { retry: false });
     return;
   }
   compiledModule()

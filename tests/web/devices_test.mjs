@@ -261,6 +261,26 @@ test('without its module, the page says in Finnish what to do', async (t) => {
   await page.close();
 });
 
+// A script that does not come (the host lost it, the connection cut it):
+// the page's own words stay, in Finnish, and no key is offered that could
+// not work.
+for (const script of ['xterm.js', 'page.js', 'tolvi.js']) {
+  test(`without ${script}, the page says in Finnish what to do`, async (t) => {
+    const folder = copyOfSite(t);
+    rmSync(path.join(folder, 'tolvi', script));
+    const bare = await serve(path.join(folder, 'tolvi'));
+    t.after(() => bare.stop());
+    const page = await chromium.browser.newPage();
+    await page.goto(bare.address);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const text = await page.evaluate(() => document.body.innerText + ' ' +
+      [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent).join(' '));
+    assert.ok(/lataa sivu uudelleen/.test(text), text);
+    assert.ok(!/painamalla mitä tahansa näppäintä/.test(text), text);
+    await page.close();
+  });
+}
+
 // A static host that is not ours, Python's own: the folder under
 // /tolvi/, its address.
 async function servedByPython(t, folder) {
