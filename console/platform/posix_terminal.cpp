@@ -377,7 +377,15 @@ key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
       const std::size_t whole = whole_keys_length(typed_ahead, platform_uses_latin1());
       dropped = dropped || whole < typed_ahead.size() || input_ready(0);
       typed_ahead.resize(whole);
-      while (input_ready(0) && platform_read_some(bytes.data(), bytes.size()).count > 0) {
+      // What the terminal holds now, not a flood that never stops: the game
+      // goes on under one, a burst's worth of its keys dropped at each wait.
+      constexpr std::size_t most_dropped = std::size_t{64} * 1024;
+      for (std::size_t dropped_bytes = 0; dropped_bytes < most_dropped && input_ready(0);) {
+        const io_attempt more = platform_read_some(bytes.data(), bytes.size());
+        if (more.count == 0) {
+          break;
+        }
+        dropped_bytes += more.count;
       }
       break;
     }
