@@ -187,9 +187,13 @@ TEST_F(in_terminal, with_output_to_a_file_the_waits_wait_and_nothing_typed_is_in
   ASSERT_TRUE(transcript_becomes(information_shown));
   stays_quiet(game, settle_ms);
   EXPECT_EQ(contents_of(log), information_shown);
+  // The key wait had the terminal in the game's mode: the end of the wait
+  // gives it its own back, echo and line editing, for the answers.
+  EXPECT_TRUE(is_game_mode(terminal_mode(game)));
   type_keys(game, "x");
   std::string quit_shown = screens::main_menu + screens::information + screens::main_menu;
   ASSERT_TRUE(transcript_becomes(quit_shown));
+  EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
   type_keys(game, "3\r");
   quit_shown += screens::quit;
   quit_shown.pop_back();
