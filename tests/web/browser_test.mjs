@@ -224,6 +224,22 @@ test('a paste of a megabyte plays through to its last answer', async () => {
   await waitForText(page, '3.Lopettaa');
 });
 
+// A megabyte pasted at a key wait: its first key ends the wait, what fits
+// is typed ahead and the rest dropped, and the page answers again at once.
+test('a megabyte pasted at a key wait leaves the page answering within 5 s', async () => {
+  await answer('2');
+  await waitForText(page, 'Lisää inffoa löydät readmesta');
+  const started = Date.now();
+  await page.evaluate((text) => terminal.paste(text), '1'.repeat(1000000));
+  await waitForText(page, '3.Lopettaa', 5000);
+  await pressWith('Control', 'u');
+  await answer('2');
+  await waitForText(page, 'Lisää inffoa löydät readmesta', 5000);
+  assert.ok(Date.now() - started < 5000, `${Date.now() - started} ms`);
+  await page.keyboard.press('x');
+  await waitForText(page, '3.Lopettaa');
+});
+
 // On a phone's narrow terminal an answer wraps, and is erased back over the
 // edge: 46 characters, 12 Backspaces and Ctrl-U leave none of it.
 test('an answer wider than the terminal is erased across its edge', async () => {
