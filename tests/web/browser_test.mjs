@@ -226,13 +226,13 @@ test('a paste of a megabyte plays through to its last answer', async () => {
 
 // A megabyte pasted at a key wait: its first key ends the wait, what fits
 // is typed ahead and the rest dropped, and the page answers again at once.
+// Backspaces, so that what is typed ahead leaves the menu in view.
 test('a megabyte pasted at a key wait leaves the page answering within 5 s', async () => {
   await answer('2');
   await waitForText(page, 'Lisää inffoa löydät readmesta');
   const started = Date.now();
-  await page.evaluate((text) => terminal.paste(text), '1'.repeat(1000000));
+  await page.evaluate((text) => terminal.paste(text), '\x7f'.repeat(1000000));
   await waitForText(page, '3.Lopettaa', 5000);
-  await pressWith('Control', 'u');
   await answer('2');
   await waitForText(page, 'Lisää inffoa löydät readmesta', 5000);
   assert.ok(Date.now() - started < 5000, `${Date.now() - started} ms`);
