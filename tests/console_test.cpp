@@ -21,6 +21,7 @@
 #include "console/console.h"
 #include "console/platform/platform.h"
 #include "console/platform/web_keys.h"
+#include "console/shared/typed_ahead.h"
 #include "console/streams.h"
 #include "tests/joined.h"
 #include "tests/memory_platform.h"
@@ -227,6 +228,31 @@ TEST(line_editor, takes_a_pages_keys_where_nothing_ends_the_input) {
   EXPECT_EQ(read_choice().outcome, read_outcome::end_of_input);
   flush_output();
   EXPECT_EQ(output, "9 99\b \b\b \b\b \b\b \b4\n");
+}
+
+// Keys typed ahead of a key wait, as each back-end reads them, in pieces:
+// kept up to the bound, the key the bound cuts dropped whole, and all that
+// comes after it dropped too, however small.
+TEST(typed_ahead, keeps_up_to_the_bound_and_drops_a_cut_key_whole) {
+  struct row {
+    std::string before;
+    std::vector<std::string> reads;
+    std::string kept;
+    std::size_t dropped;
+  };
+  const std::vector<row> rows = {
+      {"", {"12", "34"}, "1234", 0},       {"", {"1234", "56"}, "12345", 1}, {"123", {"4\xc3", "\xa4", "5"}, "1234", 3},
+      {"1234", {"\x1b[", "D"}, "1234", 3}, {"12345", {"6"}, "12345", 1},     {"12", {"3\xe2\x82\xac"}, "123", 3},
+  };
+  for (const row& r : rows) {
+    typed_ahead_bound bound{5, false};
+    std::string typed = r.before;
+    for (const std::string& read : r.reads) {
+      take_typed_ahead(bound, typed, read);
+    }
+    EXPECT_EQ(typed, r.kept) << testing::PrintToString(r.reads);
+    EXPECT_EQ(bound.dropped, r.dropped) << testing::PrintToString(r.reads);
+  }
 }
 
 // The page asks before it is left from the first screen of a game until

@@ -27,6 +27,7 @@
 #include "console/platform/platform.h"
 #include "console/platform/posix_state.h"
 #include "console/shared/keys.h"
+#include "console/shared/typed_ahead.h"
 #include "console/shared/unicode_width.h"
 
 namespace {
@@ -358,39 +359,22 @@ key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
       return key_wait_start::cannot_wait;
     }
   }
+  // What the terminal holds now, not a flood that never stops: the game
+  // goes on under one, a burst's worth of its keys dropped at each wait.
+  constexpr std::size_t most_dropped = std::size_t{64} * 1024;
+  typed_ahead_bound bound{typed_ahead_limit, platform_uses_latin1()};
   std::array<char, 256> bytes{};
-  bool dropped = false;
-  while (input_ready(0)) {
-    const std::size_t room = typed_ahead_limit - std::min(typed_ahead_limit, typed_ahead.size());
-    const io_attempt got = platform_read_some(bytes.data(), room > 0 ? std::min(bytes.size(), room) : bytes.size());
+  while (bound.dropped < most_dropped && input_ready(0)) {
+    const io_attempt got = platform_read_some(bytes.data(), bytes.size());
     if (got.status == io_status::interrupted) {
       continue;
     }
     if (got.status != io_status::done || got.count == 0) {
       break;
     }
-    const std::size_t kept = std::min(room, got.count);
-    typed_ahead.append(bytes.data(), kept);
-    dropped = dropped || kept < got.count;
-    if (kept == room) {
-      // At the limit: a key it cuts goes whole, and so does all after it.
-      const std::size_t whole = whole_keys_length(typed_ahead, platform_uses_latin1());
-      dropped = dropped || whole < typed_ahead.size() || input_ready(0);
-      typed_ahead.resize(whole);
-      // What the terminal holds now, not a flood that never stops: the game
-      // goes on under one, a burst's worth of its keys dropped at each wait.
-      constexpr std::size_t most_dropped = std::size_t{64} * 1024;
-      for (std::size_t dropped_bytes = 0; dropped_bytes < most_dropped && input_ready(0);) {
-        const io_attempt more = platform_read_some(bytes.data(), bytes.size());
-        if (more.count == 0) {
-          break;
-        }
-        dropped_bytes += more.count;
-      }
-      break;
-    }
+    take_typed_ahead(bound, typed_ahead, std::string_view(bytes.data(), got.count));
   }
-  return dropped ? key_wait_start::dropped_keys : key_wait_start::waiting;
+  return bound.dropped > 0 ? key_wait_start::dropped_keys : key_wait_start::waiting;
 }
 
 io_attempt platform_read_key_burst(char* buffer, std::size_t size) { return platform_read_some(buffer, size); }

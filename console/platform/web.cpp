@@ -16,6 +16,7 @@
 
 #include "console/platform/platform.h"
 #include "console/platform/web_keys.h"
+#include "console/shared/typed_ahead.h"
 #include "console/shared/unicode_width.h"
 
 namespace {
@@ -133,26 +134,12 @@ void platform_exit_with_error(std::string_view what, int error) {
 }
 
 key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
+  typed_ahead_bound bound{typed_ahead_limit, false};
   std::array<char, 256> bytes{};
-  bool dropped = false;
-  for (;;) {
-    const std::size_t room = typed_ahead_limit - std::min(typed_ahead_limit, typed_ahead.size());
-    const int got =
-        host_take_typed(bytes.data(), static_cast<int>(room > 0 ? std::min(bytes.size(), room) : bytes.size()));
-    if (got <= 0) {
-      break;
-    }
-    const auto count = static_cast<std::size_t>(got);
-    typed_ahead.append(bytes.data(), std::min(room, count));
-    dropped = dropped || count > room;
-    if (count >= room) {
-      // At the limit: a key it cuts goes whole, and so does all after it.
-      const std::size_t whole = whole_keys_length(typed_ahead, false);
-      dropped = dropped || whole < typed_ahead.size();
-      typed_ahead.resize(whole);
-    }
+  for (int got = 0; (got = host_take_typed(bytes.data(), static_cast<int>(bytes.size()))) > 0;) {
+    take_typed_ahead(bound, typed_ahead, std::string_view(bytes.data(), static_cast<std::size_t>(got)));
   }
-  return dropped ? key_wait_start::dropped_keys : key_wait_start::waiting;
+  return bound.dropped > 0 ? key_wait_start::dropped_keys : key_wait_start::waiting;
 }
 
 io_attempt platform_read_key_burst(char* buffer, std::size_t size) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/platform/platform.h"
+#include "console/shared/typed_ahead.h"
 #include "console/shared/utf8.h"
 
 namespace {
@@ -225,28 +226,23 @@ key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
 
   INPUT_RECORD record{};
   DWORD count = 0;
-  bool dropped = false;
+  typed_ahead_bound bound{typed_ahead_limit, false};
   while (GetNumberOfConsoleInputEvents(input, &count) != 0 && count > 0 &&
          ReadConsoleInputW(input, &record, 1, &count) != 0 && count == 1) {
     const KEY_EVENT_RECORD* key = key_press(record);
     const wchar_t character = key != nullptr ? typed_character(*key) : 0;
     if (character != 0) {
       for (WORD i = 0; i < key->wRepeatCount; ++i) {
-        // A character whole or not at all: past the limit, keys are dropped.
         std::string typed;
         append_utf8(typed, character);
         if (character == L'\r') {
           typed.push_back('\n');
         }
-        if (typed_ahead.size() + typed.size() > typed_ahead_limit) {
-          dropped = true;
-          continue;
-        }
-        typed_ahead += typed;
+        take_typed_ahead(bound, typed_ahead, typed);
       }
     }
   }
-  return dropped ? key_wait_start::dropped_keys : key_wait_start::waiting;
+  return bound.dropped > 0 ? key_wait_start::dropped_keys : key_wait_start::waiting;
 }
 
 // The console keeps whatever comes after the key in its own input buffer,
