@@ -6,10 +6,6 @@ namespace {
 
 constexpr char control(char letter) { return static_cast<char>(letter & 0x1F); }
 
-}  // namespace
-
-namespace {
-
 key_bindings readline_bindings() {
   key_bindings bindings;
   bindings.control.fill(key_name::unbound);
