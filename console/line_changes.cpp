@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/line_display.h"
+#include "console/typed_display.h"
 
 namespace {
 
@@ -28,9 +29,20 @@ void remember_for_undo(line_editor& editor, std::size_t at, std::size_t count, s
       {at, typed_line(first, first + static_cast<std::ptrdiff_t>(count)), added, how == undo_as::with_the_one_before});
 }
 
+}  // namespace
+
 bool same_text(const typed_character& a, const typed_character& b) { return a.text() == b.text(); }
 
-}  // namespace
+bool is_blank(const typed_character& c) { return c.text() == " " || c.text() == "\t"; }
+
+typed_character character_of(const line_editor& editor, std::string_view bytes, key_name name) {
+  typed_character c;
+  c.length = static_cast<std::uint8_t>(std::min(bytes.size(), c.bytes.size()));
+  std::copy_n(bytes.begin(), c.length, c.bytes.begin());
+  c.name = name;
+  c.columns = static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
+  return c;
+}
 
 std::size_t bytes_of(std::span<const typed_character> characters) {
   std::size_t bytes = 0;

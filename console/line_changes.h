@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/line_editor.h"
 
@@ -48,3 +49,12 @@ bool can_stand_at(const line_editor& editor, std::size_t at, const typed_charact
 
 // The bytes of some characters.
 std::size_t bytes_of(std::span<const typed_character> characters);
+
+// A character of the line, made from its bytes and measured once, by the
+// screen's widths.
+typed_character character_of(const line_editor& editor, std::string_view bytes, key_name name);
+
+// Whether two characters are the same bytes, and whether one is a blank
+// (a space or a Tab), as words are told apart.
+bool same_text(const typed_character& a, const typed_character& b);
+bool is_blank(const typed_character& c);

@@ -12,18 +12,8 @@
 #include "console/line_changes.h"
 #include "console/line_display.h"
 #include "console/line_history.h"
-#include "console/typed_display.h"
 
 namespace {
-
-typed_character character_of(const line_editor& editor, std::string_view bytes, key_name name) {
-  typed_character c;
-  c.length = static_cast<std::uint8_t>(std::min(bytes.size(), c.bytes.size()));
-  std::copy_n(bytes.begin(), c.length, c.bytes.begin());
-  c.name = name;
-  c.columns = static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
-  return c;
-}
 
 // Puts characters in at the cursor, or none with the bell where they would
 // make the line longer than a terminal's or a mark would have no letter.
@@ -67,8 +57,6 @@ void insert_literally(line_editor& editor, std::string_view key, key_name name, 
   const typed_character c = character_of(editor, key, name);
   insert(editor, {&c, 1}, undo_as::own, shown);
 }
-
-bool is_blank(const typed_character& c) { return c.text() == " " || c.text() == "\t"; }
 
 // Where a word before the cursor begins: back over blanks, then the word.
 std::size_t word_start_before(const line_editor& editor) {

@@ -8,13 +8,11 @@
 
 #include "console/line_changes.h"
 #include "console/line_display.h"
-#include "console/typed_display.h"
 
 namespace {
 
 bool same_line(const typed_line& a, const typed_line& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const typed_character& x, const typed_character& y) { return x.text() == y.text(); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_text);
 }
 
 // An earlier answer as it is shown now: edited, or as it was given.
@@ -54,13 +52,8 @@ void recall(line_editor& editor, const typed_line& line, std::size_t cursor, std
 
 typed_line ascii_line(const line_editor& editor, std::string_view text) {
   typed_line line;
-  for (const char c : text) {
-    typed_character each;
-    each.bytes[0] = c;
-    each.length = 1;
-    each.columns = static_cast<std::uint8_t>(
-        typed_width(each.text(), key_name::character, editor.single_byte, editor.shape.columns_of));
-    line.push_back(each);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    line.push_back(character_of(editor, text.substr(at, 1), key_name::character));
   }
   return line;
 }
@@ -72,8 +65,7 @@ std::size_t find_in(const typed_line& line, const typed_line& query, std::size_t
     return std::string_view::npos;
   }
   for (std::size_t at = std::min(from, line.size() - query.size()) + 1; at-- > 0;) {
-    if (std::equal(query.begin(), query.end(), line.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](const typed_character& x, const typed_character& y) { return x.text() == y.text(); })) {
+    if (std::equal(query.begin(), query.end(), line.begin() + static_cast<std::ptrdiff_t>(at), same_text)) {
       return at;
     }
   }
@@ -168,7 +160,6 @@ void yank_last_word(line_editor& editor, std::string& shown) {
   }
   editor.last_word_from = from - 1;
   const typed_line& line = editor.history[from - 1];
-  const auto is_blank = [](const typed_character& c) { return c.text() == " " || c.text() == "\t"; };
   const auto end = std::find_if_not(line.rbegin(), line.rend(), is_blank);
   const auto start = std::find_if(end, line.rend(), is_blank);
   const typed_line word(start.base(), end.base());
@@ -222,11 +213,7 @@ bool take_search_key(line_editor& editor, std::string_view key, key_name name, s
     case key_name::character:
     case key_name::erase_back: {
       if (name == key_name::character) {
-        typed_character c;
-        c.length = static_cast<std::uint8_t>(std::min(key.size(), c.bytes.size()));
-        std::copy_n(key.begin(), c.length, c.bytes.begin());
-        c.columns = static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
-        search.query.push_back(c);
+        search.query.push_back(character_of(editor, key, name));
       } else if (!search.query.empty()) {
         search.query.pop_back();
       } else {
