@@ -9,10 +9,12 @@ of address.
 
 import os
 import re
+import resource
 import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 serve_py = sys.argv[1]
 folder = tempfile.mkdtemp()
@@ -20,11 +22,17 @@ with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as page:
     page.write("<!doctype html><title>Tolvi!</title>\n")
 
 
-def start(host=None):
+def start(host=None, open_files=None):
     arguments = [sys.executable, serve_py, folder, "0"] + ([host] if host else [])
-    server = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))) if open_files else None
+    server = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              preexec_fn=limit)
     line = server.stdout.readline()
     return server, line
+
+
+def port_in(line):
+    return int(re.search(r"localhost:(\d+)/", line).group(1))
 
 
 # (name, bytes sent, the status it must get, the connection closed after it)
@@ -85,7 +93,7 @@ def body_length(received):
 
 failed = False
 server, line = start()
-port = int(re.search(r"localhost:(\d+)/", line).group(1))
+port = port_in(line)
 for name, request, status, closes in TABLE:
     got, closed, received = answer_to(port, request)
     if got != status or (closes and not closed):
@@ -125,6 +133,104 @@ for host, expected in ADDRESSES:
     server.terminate()
     server.communicate(timeout=5)
 
+
+
+def held_open(port, count, request_line=None):
+    """Connections that send nothing, or a request line and then nothing."""
+    held = []
+    for _ in range(count):
+        connection = socket.create_connection(("127.0.0.1", port), timeout=5)
+        if request_line:
+            connection.sendall(request_line)
+        held.append(connection)
+    return held
+
+
+def seconds_to_answer(port):
+    began = time.monotonic()
+    try:
+        status = answer_to(port, b"GET / HTTP/1.0\r\n\r\n")[0]
+    except OSError:
+        return float("inf")
+    return time.monotonic() - began if status == 200 else float("inf")
+
+
+def closed_by_server(connection):
+    connection.setblocking(False)
+    try:
+        return connection.recv(1) == b""
+    except BlockingIOError:
+        return False
+    except ConnectionError:
+        return True
+
+
+def status_of(pid, field):
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        return int(next(line for line in status if line.startswith(field + ":")).split()[1])
+
+
+# No client can shut the others out. The test's own open files bound how
+# many connections it can hold.
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+EACH = min(1000, (hard - 100) // 2)
+server, line = start()
+port = port_in(line)
+began = time.monotonic()
+silent = held_open(port, EACH)
+slow = held_open(port, EACH, b"GET / HTTP/1.1\r\nHost: x\r\n")
+waits = []
+while time.monotonic() - began < 4:
+    # A header byte every second keeps the slow ones from going quiet.
+    for connection in slow:
+        try:
+            connection.send(b"X")
+        except OSError:
+            pass
+    waits.append(seconds_to_answer(port))
+    time.sleep(0.5)
+memory_kb, threads = status_of(server.pid, "VmRSS"), status_of(server.pid, "Threads")
+if max(waits) > 1:
+    print(f"a GET beside {EACH} silent and {EACH} slow connections took {max(waits):.3f} s")
+    failed = True
+if threads != 1 or memory_kb > 100_000:
+    print(f"the server held {EACH} silent and {EACH} slow connections with {threads} threads and {memory_kb} kB")
+    failed = True
+# The silent ones go after 5 s; the slow ones, whose heads are never whole,
+# after 10 s.
+time.sleep(max(0, began + 7 - time.monotonic()))
+still_open = sum(not closed_by_server(connection) for connection in silent)
+if still_open:
+    print(f"{still_open} silent connections still open after 7 s")
+    failed = True
+time.sleep(max(0, began + 12 - time.monotonic()))
+still_open = sum(not closed_by_server(connection) for connection in slow)
+if still_open:
+    print(f"{still_open} connections whose heads never ended still open after 12 s")
+    failed = True
+for connection in silent + slow:
+    connection.close()
+server.terminate()
+server.communicate(timeout=5)
+print(f"beside {EACH} silent and {EACH} slow connections a GET took at most {max(waits) * 1000:.0f} ms; "
+      f"the server: {threads} thread, {memory_kb // 1024} MB resident")
+
+# More connections held than the server has open files: the one that has
+# waited longest makes room, so a GET is answered still.
+server, line = start(open_files=128)
+port = port_in(line)
+crowd = held_open(port, 300)
+took = seconds_to_answer(port)
+if took > 1:
+    print(f"with 300 silent connections and 128 open files a GET took {took:.3f} s")
+    failed = True
+for connection in crowd:
+    connection.close()
+server.terminate()
+server.communicate(timeout=5)
+
 if failed:
     sys.exit(1)
-print(f"{len(TABLE)} requests answered by the standard, one line of log at most, {len(ADDRESSES)} address lines")
+print(f"{len(TABLE)} requests answered by the standard, one line of log at most, {len(ADDRESSES)} address lines; "
+      "no client shut the others out")

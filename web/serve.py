@@ -10,21 +10,30 @@ for each of the page's files, the gzip copy beside a file where the request
 accepts it, validators so the files are cached and checked, a
 Content-Security-Policy, nothing outside the folder (links included), 400
 for an address that cannot be read, every request line answered by the
-standard (400, 414 or 505 where it cannot be served), connections that idle
-or crawl closed after 30 seconds, and the server staying up through all of
-it: no request ends in a traceback, and a kind of failure is logged once."""
+standard (400, 414, 431 or 505 where it cannot be served), and the server
+staying up through all of it: no request ends in a traceback, and a kind of
+failure is logged once.
+
+No client can shut the others out. One thread waits on every connection at
+once (selectors), and a request is answered only when its whole head has
+arrived, so a connection that sends slowly or not at all holds no more than
+its few kilobytes: it is closed when it has sent nothing for a few seconds
+or its head is not whole within twice that, and when the open files run
+short the connection that has waited longest for its head makes room."""
 
 import email.utils
 import errno
 import fcntl
 import http.server
+import io
 import ipaddress
 import os
 import re
+import resource
+import selectors
 import socket
 import struct
 import sys
-import threading
 import time
 import urllib.parse
 
@@ -45,13 +54,21 @@ TYPES = {
 
 BAD_ESCAPE = re.compile(r"%(?![0-9A-Fa-f]{2})")
 
-# A request not read and answered in this time is cut off, and a
-# connection that sends nothing for this long is closed (the tests set
+# A connection that sends nothing for this long is closed, and so is one
+# whose request head is not whole within twice this; an answer the client
+# takes nothing of for six times this is given up (the tests set
 # TOLVI_SERVE_IDLE_SECONDS to wait less).
-IDLE_SECONDS = float(os.environ.get("TOLVI_SERVE_IDLE_SECONDS", "30"))
-# Connections served at once; more wait in the listen queue, which holds a
-# burst, instead of taking the last of the server's open files.
-MOST_CONNECTIONS = 256
+IDLE_SECONDS = float(os.environ.get("TOLVI_SERVE_IDLE_SECONDS", "5"))
+HEAD_SECONDS = 2 * IDLE_SECONDS
+SEND_SECONDS = 6 * IDLE_SECONDS
+# A request line longer than this is 414, and a head longer than this 431
+# (nginx's figures): no connection holds more while it waits.
+LONGEST_LINE = 8192
+LONGEST_HEAD = 16384
+# Read and sent a piece at a time, so an answer holds no more than this.
+PIECE = 65536
+# Open files kept back from connections, for the files being sent.
+FILES_KEPT = 32
 LISTEN_QUEUE = 1024
 
 EXAMPLE = "as in PORT=8080 scripts/web"
@@ -70,12 +87,17 @@ def accepts_gzip(header):
 def make_handler(root):
     class Handler(http.server.SimpleHTTPRequestHandler):
         extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
-        # The socket's timeout: an idle or a slow connection is let go.
-        timeout = IDLE_SECONDS
         protocol_version = "HTTP/1.1"
 
-        def __init__(self, *args, **kwargs):
-            super().__init__(*args, directory=root, **kwargs)
+        def __init__(self, head, client_address):  # pylint: disable=super-init-not-called
+            # A request whose head has all arrived, answered into memory:
+            # the file to send is left open for the server to send.
+            self.directory = root
+            self.client_address = client_address
+            self.rfile = io.BytesIO(head)
+            self.wfile = io.BytesIO()
+            self.close_connection = True
+            self.body = None
 
         def send_error(self, code, message=None, explain=None):
             # Plain text, not the server's page of HTML. A request the server
@@ -210,22 +232,18 @@ def make_handler(root):
                 body.close()
                 raise
 
-        def handle_one_request(self):
-            # A request is read and answered within the time, however slowly
-            # it trickles in or is taken.
-            timer = threading.Timer(IDLE_SECONDS, self.cut_off)
-            timer.daemon = True
-            timer.start()
-            try:
-                super().handle_one_request()
-            finally:
-                timer.cancel()
+        def do_GET(self):
+            self.body = self.send_head()
 
-        def cut_off(self):
-            try:
-                self.connection.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
+        def do_HEAD(self):
+            body = self.send_head()
+            if body:
+                body.close()
+
+        def refuse(self, code):
+            """An answer to a head that was never read: too long."""
+            self.requestline, self.request_version, self.command = "", self.protocol_version, ""
+            self.send_error(code)
 
         def list_directory(self, path):
             self.send_error(404)
@@ -242,56 +260,259 @@ def make_handler(root):
     return Handler
 
 
-class Server(http.server.ThreadingHTTPServer):
-    request_queue_size = LISTEN_QUEUE
-    daemon_threads = True
+def head_end(received):
+    """Where a whole request head ends in what has arrived, or 0."""
+    ends = [at + len(mark) for mark in (b"\r\n\r\n", b"\n\n") if (at := received.find(mark)) >= 0]
+    return min(ends, default=0)
 
-    def __init__(self, address, handler, family):
-        self.address_family = family
-        self.slots = threading.BoundedSemaphore(MOST_CONNECTIONS)
+
+class Connection:
+    """One client: what it has sent that is not yet answered, and what it
+    is being sent."""
+
+    __slots__ = ("socket", "address", "received", "sending", "body", "closing", "draining", "heard",
+                 "waiting_since", "taken")
+
+    def __init__(self, client, address, now):
+        self.socket = client
+        self.address = address
+        self.received = bytearray()
+        self.sending = b""
+        self.body = None
+        self.closing = False
+        self.draining = False
+        self.heard = now
+        self.waiting_since = now
+        self.taken = now
+
+    def is_answering(self):
+        return bool(self.sending) or self.body is not None
+
+
+class Server:
+    """Every connection on one thread, through the system's selector."""
+
+    def __init__(self, listener, root):
+        self.listener = listener
+        self.handler = make_handler(root)
+        self.selector = selectors.DefaultSelector()
+        self.connections = {}
         self.failures_said = set()
-        self.said_lock = threading.Lock()
-        super().__init__(address, handler)
+        self.most = most_connections()
+        self.accepting = True
+        self.resume_accepting = 0.0
+        listener.setblocking(False)
+        self.selector.register(listener, selectors.EVENT_READ)
 
-    def get_request(self):
-        try:
-            return super().get_request()
-        except OSError as error:
-            # Out of open files: wait for connections to end rather than
-            # spin on the one waiting.
-            if error.errno in (errno.EMFILE, errno.ENFILE):
-                time.sleep(0.1)
-            raise
+    @property
+    def server_address(self):
+        return self.listener.getsockname()
 
-    def process_request(self, request, client_address):
-        # At most so many connections at once: the next waits its turn.
-        self.slots.acquire()
-        try:
-            super().process_request(request, client_address)
-        except Exception:
-            self.slots.release()
-            raise
+    @property
+    def address_family(self):
+        return self.listener.family
 
-    def process_request_thread(self, request, client_address):
-        try:
-            super().process_request_thread(request, client_address)
-        finally:
-            self.slots.release()
+    def serve_forever(self):
+        swept = time.monotonic()
+        while True:
+            for key, _ in self.selector.select(timeout=0.25):
+                if key.fileobj is self.listener:
+                    self.accept()
+                else:
+                    self.attend(key.data)
+            now = time.monotonic()
+            if not self.accepting and now >= self.resume_accepting:
+                self.accepting = True
+                self.selector.register(self.listener, selectors.EVENT_READ)
+            if now - swept >= 0.25:
+                swept = now
+                self.sweep(now)
 
-    def handle_error(self, request, client_address):
-        # A connection that broke off or timed out is the client's business;
-        # anything else is one line, never a traceback, and once for each
-        # kind of failure, so that no client can fill the log.
-        error = sys.exc_info()[1]
-        if isinstance(error, (ConnectionError, TimeoutError, socket.timeout)):
-            return
-        kind = type(error).__name__
-        with self.said_lock:
-            if kind in self.failures_said:
+    def accept(self):
+        while True:
+            if len(self.connections) >= self.most and not self.make_room():
+                self.pause_accepting()
                 return
-            self.failures_said.add(kind)
-        print(f"tolvi: a request from {client_address[0]} failed: {error!r} (said once for its kind)",
+            try:
+                client, address = self.listener.accept()
+            except BlockingIOError:
+                return
+            except OSError as error:
+                # Out of open files after all: make room, or wait a moment
+                # rather than spin on the connection waiting.
+                if error.errno in (errno.EMFILE, errno.ENFILE) and self.make_room():
+                    continue
+                if error.errno in (errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM):
+                    self.pause_accepting()
+                return
+            client.setblocking(False)
+            connection = Connection(client, address, time.monotonic())
+            self.connections[client.fileno()] = connection
+            self.selector.register(client, selectors.EVENT_READ, connection)
+
+    def pause_accepting(self):
+        if self.accepting:
+            self.accepting = False
+            self.resume_accepting = time.monotonic() + 0.1
+            self.selector.unregister(self.listener)
+
+    def make_room(self):
+        """Closes the connection that has waited longest for its request
+        head; False when every one is being answered."""
+        waiting = [each for each in self.connections.values() if not each.is_answering()]
+        if not waiting:
+            return False
+        self.close(min(waiting, key=lambda each: each.waiting_since))
+        return True
+
+    def sweep(self, now):
+        for connection in list(self.connections.values()):
+            if connection.is_answering():
+                late = now - connection.taken > SEND_SECONDS
+            else:
+                late = now - connection.heard > IDLE_SECONDS or (
+                    (connection.received or connection.draining) and now - connection.waiting_since > HEAD_SECONDS)
+            if late:
+                self.close(connection)
+
+    def attend(self, connection):
+        try:
+            if connection.is_answering():
+                if self.send(connection):
+                    self.answer_what_arrived(connection)
+            else:
+                self.receive(connection)
+        except (ConnectionError, TimeoutError):
+            self.close(connection)
+        except Exception as error:  # pylint: disable=broad-except
+            self.say_once(error, connection.address)
+            self.close(connection)
+
+    def receive(self, connection):
+        try:
+            piece = connection.socket.recv(PIECE)
+        except (BlockingIOError, InterruptedError):
+            return
+        if not piece:
+            self.close(connection)
+            return
+        if connection.draining:
+            return
+        now = time.monotonic()
+        if not connection.received:
+            connection.waiting_since = now
+        connection.heard = now
+        connection.received += piece
+        self.answer_what_arrived(connection)
+
+    def answer_what_arrived(self, connection):
+        """Answers each request whose head has arrived whole (or that cannot
+        be read as one), one at a time: an answer is sent before the next
+        request is read."""
+        while (handler := self.request_in(connection.received, connection.address)) is not None:
+            connection.sending = handler.wfile.getvalue()
+            connection.body = handler.body
+            connection.closing = handler.close_connection
+            connection.taken = time.monotonic()
+            self.selector.modify(connection.socket, selectors.EVENT_WRITE, connection)
+            if not self.send(connection):
+                return
+
+    def request_in(self, received, address):
+        """The answer to the first request in what has arrived, taken from
+        it, or None while its head is not yet whole."""
+        line_end = received.find(b"\n")
+        end = head_end(received)
+        if line_end > LONGEST_LINE or (line_end < 0 and len(received) > LONGEST_LINE):
+            handler = self.handler(b"", address)
+            handler.refuse(414)
+        elif line_end >= 0 and len(received[:line_end].split()) != 3:
+            # A line no head can make servable (HTTP/0.9's two words, say)
+            # is answered without waiting for a head.
+            handler = self.handler(bytes(received[:line_end + 1]), address)
+            handler.handle_one_request()
+        elif end and end <= LONGEST_HEAD:
+            handler = self.handler(bytes(received[:end]), address)
+            handler.handle_one_request()
+        elif end or len(received) > LONGEST_HEAD:
+            handler = self.handler(b"", address)
+            handler.refuse(431)
+        else:
+            return None
+        # What follows is the next request, unless this answer ends the
+        # connection.
+        del received[:end if not handler.close_connection else len(received)]
+        return handler
+
+    def send(self, connection):
+        """Sends what it can of the answer; True when all of it is sent
+        and the connection waits for its next request."""
+        while True:
+            if not connection.sending and connection.body is not None:
+                connection.sending = connection.body.read(PIECE)
+                if not connection.sending:
+                    connection.body.close()
+                    connection.body = None
+            if not connection.sending:
+                break
+            try:
+                sent = connection.socket.send(connection.sending)
+            except (BlockingIOError, InterruptedError):
+                return False
+            connection.sending = connection.sending[sent:]
+            connection.taken = time.monotonic()
+        if connection.closing:
+            self.drain(connection)
+            return False
+        connection.heard = connection.waiting_since = time.monotonic()
+        self.selector.modify(connection.socket, selectors.EVENT_READ, connection)
+        return True
+
+    def drain(self, connection):
+        """Ends an answered connection without losing the answer: what the
+        client is still sending is read and dropped until it closes too (or
+        goes quiet), since closing on unread bytes would reset the
+        connection and the client would never read the answer."""
+        try:
+            connection.socket.shutdown(socket.SHUT_WR)
+        except OSError:
+            self.close(connection)
+            return
+        connection.draining = True
+        connection.received.clear()
+        connection.heard = connection.waiting_since = time.monotonic()
+        self.selector.modify(connection.socket, selectors.EVENT_READ, connection)
+
+    def close(self, connection):
+        if self.connections.pop(connection.socket.fileno(), None) is None:
+            return
+        self.selector.unregister(connection.socket)
+        if connection.body is not None:
+            connection.body.close()
+        connection.socket.close()
+
+    def say_once(self, error, address):
+        # A failure is one line, never a traceback, and once for each kind,
+        # so that no client can fill the log.
+        kind = type(error).__name__
+        if kind in self.failures_said:
+            return
+        self.failures_said.add(kind)
+        print(f"tolvi: a request from {address[0]} failed: {error!r} (said once for its kind)",
               file=sys.stderr, flush=True)
+
+
+def most_connections():
+    """As many connections as the open files allow: the soft limit is
+    raised to the hard one, as a server should."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    wanted = hard if hard != resource.RLIM_INFINITY else max(soft, 65536)
+    try:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (wanted, hard))
+        soft = wanted
+    except (ValueError, OSError):
+        pass
+    return max(1, soft - FILES_KEPT)
 
 
 def url(address, port):
@@ -358,7 +579,11 @@ def listen(host, port):
         sys.exit(f"tolvi: HOST={host} is no address of this machine: give one, as in HOST=0.0.0.0 scripts/web")
     family, _, _, _, address = found[0]
     try:
-        return Server(address[:2], make_handler(listen.root), family)
+        listener = socket.socket(family, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(address)
+        listener.listen(LISTEN_QUEUE)
+        return Server(listener, listen.root)
     except OverflowError:
         sys.exit(f"tolvi: PORT={port} is not a port number: give one from 1 to 65535, {EXAMPLE}")
     except OSError as error:
