@@ -9,12 +9,19 @@
 'use strict';
 
 const cacheName = 'tolvi';
+// What a visit needs. The icons are the browser's to fetch when the page
+// is installed as an app, which is done online: kept, they would double
+// what a first visit costs.
 const files = ['./', 'index.html', 'page.css', 'page.js', 'tolvi.js', 'tolvi.wasm', 'xterm.js', 'xterm.css',
-  'tolvi.svg', 'tolvi-192.png', 'tolvi-512.png', 'manifest.webmanifest'];
+  'tolvi.svg', 'manifest.webmanifest'];
 
+// The first worker keeps what the page has just loaded, from the browser's
+// cache, without asking the host again; a new worker asks for each.
 self.addEventListener('install', (event) => {
-  const asked = files.map((file) => new Request(file, { cache: 'no-cache' }));
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(asked)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.has(cacheName).then((again) => {
+    const asked = files.map((file) => new Request(file, { cache: again ? 'no-cache' : 'force-cache' }));
+    return caches.open(cacheName).then((cache) => cache.addAll(asked));
+  }).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -18,8 +18,10 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
+import { hosts } from './hosts.mjs';
 import { engine, firstVisit, openBrowser, screen, serve, waitForRow, waitForText } from './page.mjs';
 
 const site = path.resolve(process.argv[2]);
@@ -281,62 +283,66 @@ for (const script of ['xterm.js', 'page.js', 'tolvi.js']) {
   });
 }
 
-// A static host that is not ours, Python's own: the folder under
-// /tolvi/, its address.
-async function servedByPython(t, folder) {
-  const python = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
-    { stdio: ['ignore', 'pipe', 'ignore'] });
-  t.after(() => python.kill());
-  const port = await new Promise((resolve) => {
-    python.stdout.on('data', (data) => {
-      const found = /port (\d+)/.exec(String(data));
-      if (found) resolve(found[1]);
-    });
+// Static hosts that are not ours, each as the README sets it up, the site
+// under /tolvi/.
+for (const [hostName, startHost] of Object.entries(hosts)) {
+  const servedBy = async (t, folder) => {
+    const host = await startHost(folder);
+    t.after(() => host.stop());
+    return host.address;
+  };
+
+  test(`${hostName} serves it, under a sub-path too`, async (t) => {
+    const address = await servedBy(t, copyOfSite(t));
+    const page = await chromium.browser.newPage();
+    await page.goto(address);
+    const rows = await waitForText(page, '3.Lopettaa');
+    assert.equal(rows[0], '                Tolvi!');
+    await page.close();
   });
-  return `http://127.0.0.1:${port}/tolvi/`;
+
+  // Python's server, as Debian's nginx, sends Last-Modified and no
+  // Cache-Control: a browser takes a file deployed days ago as fresh for
+  // hours. The page's worker asks the host all the same.
+  test(`a new release reaches a returning player at the second visit on ${hostName}`, async (t) => {
+    const folder = copyOfSite(t);
+    const daysAgo = new Date(Date.now() - 10 * 24 * 3600 * 1000);
+    for (const name of readdirSync(path.join(folder, 'tolvi'))) {
+      utimesSync(path.join(folder, 'tolvi', name), daysAgo, daysAgo);
+    }
+    const address = await servedBy(t, folder);
+    const page = await chromium.browser.newPage();
+    await page.goto(address);
+    await waitForText(page, '3.Lopettaa');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The release: one byte a player sees, deployed now, its gzip copy too.
+    const index = path.join(folder, 'tolvi', 'index.html');
+    const released = readFileSync(index, 'utf8').replace('saunapeli', 'saunapelI');
+    writeFileSync(index, released);
+    writeFileSync(`${index}.gz`, gzipSync(released));
+    const heading = () => page.evaluate(() => document.querySelector('h1').textContent);
+    await page.goto(address);
+    await waitForText(page, '3.Lopettaa');
+    // Visits as a player makes them (not reloads, which ask the host
+    // anyway): the first is served from the worker's copy, which is
+    // refreshed behind it; the second shows the release.
+    await page.waitForFunction(async () => {
+      const kept = await caches.match(location.href, { ignoreSearch: true });
+      return kept !== undefined && (await kept.text()).includes('saunapelI');
+    }, { timeout: 10000 });
+    await page.goto(address);
+    await waitForText(page, '3.Lopettaa');
+    assert.match(await heading(), /saunapelI/);
+    await page.close();
+  });
+
+  // What the README promises a host that sends what it says.
+  test(`a first visit on ${hostName} transfers what the README says`, async (t) => {
+    const visit = await firstVisit(chromium.browser, await servedBy(t, copyOfSite(t)));
+    const [most, least] = hostName.startsWith('python3') ? [500000, 400000] : [160000, 100000];
+    assert.ok(visit.bytes <= most && visit.bytes >= least, `${visit.bytes} bytes`);
+  });
 }
-
-test('any static host serves it, under a sub-path too', async (t) => {
-  const address = await servedByPython(t, copyOfSite(t));
-  const page = await chromium.browser.newPage();
-  await page.goto(address);
-  const rows = await waitForText(page, '3.Lopettaa');
-  assert.equal(rows[0], '                Tolvi!');
-  await page.close();
-});
-
-// Python's server, as Debian's nginx, sends Last-Modified and no
-// Cache-Control: a browser takes a file deployed days ago as fresh for
-// hours. The page's worker asks the host all the same.
-test('a new release reaches a returning player at the second visit on a plain static host', async (t) => {
-  const folder = copyOfSite(t);
-  const daysAgo = new Date(Date.now() - 10 * 24 * 3600 * 1000);
-  for (const name of readdirSync(path.join(folder, 'tolvi'))) {
-    utimesSync(path.join(folder, 'tolvi', name), daysAgo, daysAgo);
-  }
-  const address = await servedByPython(t, folder);
-  const page = await chromium.browser.newPage();
-  await page.goto(address);
-  await waitForText(page, '3.Lopettaa');
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  // The release: one byte a player sees, deployed now.
-  const index = path.join(folder, 'tolvi', 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('saunapeli', 'saunapelI'));
-  const heading = () => page.evaluate(() => document.querySelector('h1').textContent);
-  await page.goto(address);
-  await waitForText(page, '3.Lopettaa');
-  // Visits as a player makes them (not reloads, which ask the host anyway):
-  // the first is served from the worker's copy, which is refreshed behind
-  // it; the second shows the release.
-  await page.waitForFunction(async () => {
-    const kept = await caches.match(location.href, { ignoreSearch: true });
-    return kept !== undefined && (await kept.text()).includes('saunapelI');
-  }, { timeout: 10000 });
-  await page.goto(address);
-  await waitForText(page, '3.Lopettaa');
-  assert.match(await heading(), /saunapelI/);
-  await page.close();
-});
 
 test('the server answers as a static host should', async (t) => {
   const get = (address, options = {}) => fetch(new URL(address, server.address), { redirect: 'manual', ...options });

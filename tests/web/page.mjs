@@ -115,13 +115,15 @@ async function waitForRows(page, matches, what, timeoutMs) {
 // bytes of each file, and the milliseconds from navigation to the menu.
 export async function firstVisit(browser, address, profile = null) {
   const target = new URL(address);
-  let bytes = 0;
+  let received = 0;
+  let sent = 0;
   const sockets = new Set();
   const proxy = net.createServer((client) => {
     const upstream = net.connect(Number(target.port), target.hostname);
     sockets.add(client).add(upstream);
+    client.on('data', (data) => { sent += data.length; });
     client.pipe(upstream);
-    upstream.on('data', (data) => { bytes += data.length; });
+    upstream.on('data', (data) => { received += data.length; });
     upstream.pipe(client);
     const end = () => { client.destroy(); upstream.destroy(); };
     client.on('error', end).on('close', end);
@@ -139,7 +141,7 @@ export async function firstVisit(browser, address, profile = null) {
     await page.emulateNetworkConditions({ download: profile.download, upload: profile.upload, latency: profile.latency });
     await page.emulateCPUThrottling(profile.cpuSlowdown);
   }
-  await page.goto(`http://127.0.0.1:${proxy.address().port}/`, { waitUntil: 'domcontentloaded' });
+  await page.goto(`http://127.0.0.1:${proxy.address().port}${target.pathname}`, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(
     () => Array.from(document.querySelectorAll('.xterm-rows > div')).some((row) => row.textContent.includes('3.Lopettaa')),
     { polling: 'raf', timeout: 30000 },
@@ -151,5 +153,5 @@ export async function firstVisit(browser, address, profile = null) {
   await context.close();
   for (const socket of sockets) socket.destroy();
   await new Promise((resolve) => proxy.close(resolve));
-  return { bytes, files, menuMs };
+  return { bytes: received + sent, received, sent, files, menuMs };
 }
