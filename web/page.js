@@ -8,7 +8,10 @@
 const encoder = new TextEncoder();
 const box = document.getElementById('terminal');
 const keypad = document.getElementById('keypad');
+// The terminal's text is 16px, and as small as 14px where a short screen
+// with a tall font (Noto's, say) has no room for the fewest rows.
 const fontSize = 16;
+const smallestFontSize = 14;
 const terminal = new Terminal({
   cols: 80,
   rows: 24,
@@ -33,19 +36,12 @@ if (xtermLiveRegion) {
   xtermLiveRegion.setAttribute('aria-hidden', 'true');
 }
 
-// The size of a character cell, measured once.
-const cell = (() => {
-  const probe = document.createElement('span');
-  probe.style.font = `${fontSize}px monospace`;
-  probe.style.visibility = 'hidden';
-  probe.style.position = 'absolute';
-  probe.style.whiteSpace = 'pre';
-  probe.textContent = 'M'.repeat(40);
-  document.body.appendChild(probe);
-  const size = probe.getBoundingClientRect();
-  probe.remove();
-  return { width: size.width / 40, height: size.height };
-})();
+// The size of a character cell as the terminal draws it, in whatever
+// monospace font the browser has picked: measured on the terminal itself.
+function cellSize() {
+  const drawn = document.querySelector('.xterm-screen').getBoundingClientRect();
+  return { width: drawn.width / terminal.cols, height: drawn.height / terminal.rows, rowsHeight: drawn.height };
+}
 
 // The game's screens need at most this many rows, wrapped to the narrowest
 // terminal; fewer rows scroll the top of a long screen away, never the
@@ -55,21 +51,46 @@ const fewestRows = 14;
 // As many columns as the room for the terminal has, at most the 80 of the
 // game's screens, and as many rows, at most 24: the keypad stands under the
 // terminal on a tall screen and beside it on a wide or short one, so the
-// prompt, the answer and Enter are in view together.
-function fit() {
-  const padding = 16 + 16;  // the page's and the terminal's own
+// prompt, the answer and Enter are in view together. The room is what the
+// page's other parts leave, as laid out in the browser's own fonts.
+function fit(resized = false) {
   const view = document.documentElement;
   const keypadShown = !keypad.hidden;
   const beside = keypadShown && view.clientWidth > view.clientHeight;
   document.body.classList.toggle('keypad-beside', beside);
+  const cell = cellSize();
+  const page = document.querySelector('main').getBoundingClientRect();
+  const box = document.getElementById('terminal').getBoundingClientRect();
   const keypadBox = keypadShown ? keypad.getBoundingClientRect() : { width: 0, height: 0 };
-  const widthLeft = view.clientWidth - padding - (beside ? keypadBox.width + 16 : 0);
-  const heading = document.querySelector('h1').getBoundingClientRect().height + 8;
-  const statusLine = status.textContent ? status.getBoundingClientRect().height : 0;
-  const heightLeft = view.clientHeight - padding - heading - statusLine - (keypadShown && !beside ? keypadBox.height + 8 : 0);
+  const gap = 16;
+  // Beside the keypad, the terminal's row of the grid is as tall as the
+  // taller of the two.
+  const besides = beside ? page.height - Math.max(box.height, keypadBox.height) + box.height : page.height;
+  const heightLeft = view.clientHeight - (besides - cell.rowsHeight);
+  const across = (element) => {
+    const style = getComputedStyle(element);
+    return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  };
+  const widthLeft = view.clientWidth - across(document.querySelector('main')) -
+    across(document.getElementById('terminal')) - (beside ? keypadBox.width + gap : 0);
+  // The text as large as the room allows, from 14px to 16px: a cell grows
+  // with the text's size.
+  const size = terminal.options.fontSize;
+  const fitting = Math.floor((size * heightLeft) / (fewestRows * cell.height));
+  const wantedSize = Math.max(smallestFontSize, Math.min(fontSize, fitting));
+  if (wantedSize !== size && !resized) {
+    terminal.options.fontSize = wantedSize;
+    fit(true);
+    return;
+  }
   const cols = Math.max(20, Math.min(80, Math.floor(widthLeft / cell.width)));
   const rows = Math.max(fewestRows, Math.min(24, Math.floor(heightLeft / cell.height)));
-  if (cols !== terminal.cols || rows !== terminal.rows) terminal.resize(cols, rows);
+  if (cols === terminal.cols && rows === terminal.rows) return;
+  const narrowedOrWidened = cols !== terminal.cols;
+  terminal.resize(cols, rows);
+  // The game's lines were wrapped for the old width: wrapped again, whole
+  // words still (a phone turned mid-game).
+  if (narrowedOrWidened) drawAgain();
 }
 
 const status = document.getElementById('status');
@@ -85,18 +106,27 @@ const keys = {
   waiting: null,   // a read or a key wait waiting for a key
   running: false,
   gameUnderWay: false,
+  redrawn: false,  // the screen was drawn again under an answer being edited
 };
+
+// What a read gives when the screen was drawn again: the game asks the
+// line editor to show its answer again, then reads on.
+const interruption = { interrupted: true };
+
+function wakeTheGame() {
+  if (keys.waiting) {
+    const wake = keys.waiting;
+    keys.waiting = null;
+    wake();
+  }
+}
 
 function typed(bytes) {
   // An empty paste (an image on the clipboard) types nothing; to the game
   // an empty read would be the end of its input.
   if (bytes.length === 0) return;
   keys.queue.push(bytes);
-  if (keys.waiting) {
-    const wake = keys.waiting;
-    keys.waiting = null;
-    wake();
-  }
+  wakeTheGame();
 }
 
 terminal.onData((data) => {
@@ -142,9 +172,12 @@ function take(size) {
   return first.subarray(0, size);
 }
 
-async function nextKeys(size) {
+// The next keys typed; a read of an answer is ended early by the screen
+// drawn again under it.
+async function nextKeys(size, { forAnswer = false } = {}) {
   if (keys.queue.length === 0) announce();
   while (keys.queue.length === 0) {
+    if (forAnswer && keys.redrawn) return interruption;
     await new Promise((resolve) => { keys.waiting = resolve; });
   }
   return take(size);
@@ -183,8 +216,6 @@ if (window.matchMedia('(pointer: coarse)').matches) {
   }
   keypad.hidden = false;
 }
-fit();
-window.addEventListener('resize', fit);
 
 // ---- The screen ------------------------------------------------------
 
@@ -199,7 +230,23 @@ const screen = {
   inAnswer: false,
   column: 0,        // the game's own text's place on its row, up to cols (a full row); -1 not known
   spoken: '',       // the text of the screen not yet announced
+  // The screen since its clear, to wrap again at a new width: the game's
+  // text as written and the answers as finally shown, [text, isAnswer].
+  memory: [],
 };
+
+function remember(text, isAnswer) {
+  const last = screen.memory[screen.memory.length - 1];
+  if (last && last[1] === isAnswer) last[0] += text;
+  else if (text) screen.memory.push([text, isAnswer]);
+}
+
+// The game's text is remembered from its last clear on.
+function rememberGameText(text) {
+  const cleared = text.lastIndexOf(clearSequence);
+  if (cleared >= 0) screen.memory = [];
+  remember(cleared >= 0 ? text.slice(cleared + clearSequence.length) : text, false);
+}
 
 // The clear as the game writes it here (platform_clear_sequence in web.cpp).
 const clearSequence = '\x1b[H\x1b[2J';
@@ -269,32 +316,64 @@ function wrapAtSpaces(text) {
   return out + spaces;
 }
 
+// An answer's text goes as it is, placed by the terminal's own wrapping.
+function answerText(text) {
+  if (text.length > 0) screen.column = text.endsWith('\n') ? 0 : -1;
+  return text;
+}
+
 // The game's output, split where answers begin and end.
 function show(bytes) {
   let from = 0;
   let out = '';
   while (from < bytes.length) {
-    while (screen.marks.length > 0 && screen.marks[0][0] <= screen.written + from) {
-      screen.inAnswer = screen.marks.shift()[1];
-    }
+    passMarks(screen.written + from);
     const nextMark = screen.marks.length > 0 ? screen.marks[0][0] - screen.written : bytes.length;
     const to = Math.min(bytes.length, nextMark);
     const text = screen.decoder.decode(bytes.subarray(from, to), { stream: true });
     if (screen.inAnswer) {
-      out += text;
-      if (text.length > 0) screen.column = text.endsWith('\n') ? 0 : -1;
+      out += answerText(text);
     } else {
+      rememberGameText(text);
       out += wrapAtSpaces(text);
     }
     from = to;
   }
   screen.written += bytes.length;
+  // An answer that begins here is the editor's from now on.
+  passMarks(screen.written);
   return out;
+}
+
+// Takes the marks the bytes written have reached.
+function passMarks(written) {
+  while (screen.marks.length > 0 && screen.marks[0][0] <= written) {
+    const [, begins, shown] = screen.marks.shift();
+    screen.inAnswer = begins;
+    if (!begins) remember(new TextDecoder().decode(shown), true);
+  }
 }
 
 // The page's own words, wrapped as the game's are.
 function say(text) {
+  rememberGameText(text);
   terminal.write(wrapAtSpaces(text));
+}
+
+// The screen again at the terminal's new width, wrapped anew. An answer
+// being edited is shown again by the line editor, which the read it waits
+// in is woken to do.
+function drawAgain() {
+  const unspoken = screen.spoken;
+  screen.column = 0;
+  let out = clearSequence;
+  for (const [text, isAnswer] of screen.memory) out += isAnswer ? answerText(text) : wrapAtSpaces(text);
+  screen.spoken = unspoken;
+  terminal.write(out);
+  if (screen.inAnswer) {
+    keys.redrawn = true;
+    wakeTheGame();
+  }
 }
 
 // A screen reader hears each screen once, as soon as the game waits on it:
@@ -313,19 +392,25 @@ const host = {
   outputIsTerminal: () => true,
   // For the line editor, which moves over answers wider than a row.
   columns: () => terminal.cols,
-  read: nextKeys,
+  read: (size) => nextKeys(size, { forAnswer: true }),
+  // Whether the screen was drawn again, once.
+  screenRedrawn() {
+    const redrawn = keys.redrawn;
+    keys.redrawn = false;
+    return redrawn;
+  },
   async write(bytes) {
     const text = show(bytes);
     await new Promise((resolve) => terminal.write(text, resolve));
     return bytes.length;
   },
   // Where the line editor's answer begins and ends, in bytes written.
-  answerMark(at, begins) { screen.marks.push([at, begins]); },
+  answerMark(at, begins, shown) { screen.marks.push([at, begins, shown]); },
   gameUnderWay(underWay) { keys.gameUnderWay = underWay; },
   // What was typed before a key wait, for the reads after it.
   takeTyped: (size) => (keys.queue.length > 0 ? take(size) : new Uint8Array(0)),
   // The keys that end a wait; what does not fit stays for the reads.
-  waitForKey: nextKeys,
+  waitForKey: (size) => nextKeys(size),
   // Ends the run, saying why.
   fail(message) {
     say('\n' + message + '\n');
@@ -382,9 +467,14 @@ function startRun({ focus = true } = {}) {
   keys.queue = [];
   keys.running = true;
   status.textContent = '';
+  // The loading words gone, their room is the terminal's.
+  fit();
   terminal.reset();
   screen.column = 0;
   screen.marks = [];
+  screen.memory = [];
+  screen.inAnswer = false;
+  keys.redrawn = false;
   screen.written = 0;
   if (focus) terminal.focus();
   if (typeof Tolvi !== 'function') {
@@ -404,6 +494,8 @@ function startRun({ focus = true } = {}) {
     .then(ended, cannotStart);
 }
 
+fit();
+window.addEventListener('resize', () => fit());
 startRun();
 
 // Once loaded, the page plays offline: its files are kept by a service

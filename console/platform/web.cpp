@@ -24,6 +24,8 @@ namespace {
 // A failure of the host's own streams: the host knows the reason, in the
 // words of the system's strerror.
 constexpr int host_error = -1;
+// A read the page ended because it drew the screen again.
+constexpr int host_redrew = -2;
 
 // The back-end's one record.
 struct web_page {
@@ -41,10 +43,12 @@ EM_JS(int, host_input_is_terminal, (), { return Module.tolviHost.inputIsTerminal
 EM_JS(int, host_output_is_terminal, (), { return Module.tolviHost.outputIsTerminal() ? 1 : 0; });
 
 // What the player or the pipe has, up to size bytes; 0 at the end of
-// input, -1 when the stream failed.
+// input, -1 when the stream failed, -2 when the page drew its screen again
+// while the answer was edited (the editor then shows the answer again).
 EM_ASYNC_JS(int, host_read, (char* buffer, int size), {
   const bytes = await Module.tolviHost.read(size);
   if (!bytes) return -1;
+  if (bytes.interrupted) return -2;
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
@@ -68,9 +72,16 @@ EM_ASYNC_JS(int, host_wait_for_key, (char* buffer, int size), {
 });
 
 // Where the line editor's answer begins or ends, as a count of bytes
-// written: the page wraps the game's lines at spaces, not the editor's.
-EM_JS(void, host_answer_mark, (double at, int begins), {
-  if (Module.tolviHost.answerMark) Module.tolviHost.answerMark(at, begins !== 0);
+// written, and at its end the answer as finally shown: the page wraps the
+// game's lines at spaces, not the editor's, and draws them again at
+// another width.
+EM_JS(void, host_answer_mark, (double at, int begins, const char* shown, int size), {
+  if (Module.tolviHost.answerMark) Module.tolviHost.answerMark(at, begins !== 0, HEAPU8.slice(shown, shown + size));
+});
+
+// Whether the page drew its screen again since it was last asked.
+EM_JS(int, host_screen_redrawn, (), {
+  return Module.tolviHost.screenRedrawn && Module.tolviHost.screenRedrawn() ? 1 : 0;
 });
 
 // A game begins or ends, for the page's question before it is left.
@@ -108,6 +119,9 @@ std::string_view platform_clear_sequence() { return "\x1b[H\x1b[2J"; }
 
 io_attempt platform_read_some(char* buffer, std::size_t size) {
   const int got = host_read(buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+  if (got == host_redrew) {
+    return {io_status::interrupted, 0, 0};
+  }
   if (got < 0) {
     return {io_status::failed, 0, host_error};
   }
@@ -162,16 +176,17 @@ screen_shape platform_screen_shape() {
   return {static_cast<std::size_t>(std::max(host_columns(), 0)), "\x1b[A", "\x1b[C", "\x1b[J", unicode_6_width};
 }
 
-// xterm.js keeps its own screen: there is nothing to remember or draw
-// again, only the answers to leave unwrapped.
+// xterm.js keeps its own screen, and the page remembers it only to wrap it
+// again when the terminal's width changes: the answers are left unwrapped.
 void platform_answer_begins(std::size_t screen_bytes) {
-  host_answer_mark(static_cast<double>(the_page.bytes_written + screen_bytes), 1);
+  host_answer_mark(static_cast<double>(the_page.bytes_written + screen_bytes), 1, nullptr, 0);
 }
-void platform_answer_done(std::string_view /*shown*/, std::size_t still_to_come) {
-  host_answer_mark(static_cast<double>(the_page.bytes_written + still_to_come), 0);
+void platform_answer_done(std::string_view shown, std::size_t still_to_come) {
+  host_answer_mark(static_cast<double>(the_page.bytes_written + still_to_come), 0, shown.data(),
+                   static_cast<int>(shown.size()));
 }
 bool platform_redraw_screen() { return false; }
-bool platform_screen_redrawn() { return false; }
+bool platform_screen_redrawn() { return host_screen_redrawn() != 0; }
 
 bool platform_uses_latin1() { return false; }
 

@@ -85,6 +85,8 @@ const sizes = [
   { name: 'the narrowest phone', viewport: { width: 320, height: 568, ...phone }, inView: true },
   { name: 'a tablet', viewport: { width: 1024, height: 768, isMobile: true, hasTouch: true }, inView: true },
   { name: 'a laptop', viewport: { width: 1280, height: 800 }, inView: true },
+  { name: 'an 800 by 600 window', viewport: { width: 800, height: 600 }, inView: true },
+  { name: 'zoomed to 150%', viewport: { width: 853, height: 533, deviceScaleFactor: 1.5 }, inView: true },
   // Zoom: a 1280 by 800 window at 200% and 400% has these CSS pixels.
   { name: 'zoomed to 200%', viewport: { width: 640, height: 400, deviceScaleFactor: 2 }, inView: false },
   { name: 'zoomed to 400%', viewport: { width: 320, height: 200, deviceScaleFactor: 4 }, inView: false },
@@ -112,8 +114,10 @@ for (const { name, viewport, inView } of sizes) {
         scrollbar: scroller.offsetWidth - scroller.clientWidth,
         font: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
         field: getComputedStyle(document.querySelector('.xterm-helper-textarea')).fontSize,
+        overflow: document.scrollingElement.scrollHeight - document.scrollingElement.clientHeight,
       };
     });
+    if (inView) assert.equal(look.overflow, 0, 'the page scrolls');
     assert.ok(look.left >= 0 && look.right <= look.width, `the terminal runs from ${look.left} to ${look.right} in ${look.width}`);
     assert.equal(look.scrollbar, 0, 'a scrollbar covers the terminal');
     assert.ok(look.font >= 14, `text of ${look.font}px`);
@@ -149,6 +153,72 @@ for (const { name, viewport, inView } of sizes) {
     await page.close();
   });
 }
+
+// The screen once it has stayed the same for 300 ms (5 s at most).
+async function settled(page) {
+  let rows = await screen(page);
+  let since = Date.now();
+  for (const deadline = Date.now() + 5000; Date.now() < deadline && Date.now() - since < 300;) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    const now = await screen(page);
+    if (now.join('\n') !== rows.join('\n')) {
+      rows = now;
+      since = Date.now();
+    }
+  }
+  return rows;
+}
+
+// A phone turned mid-game: the screen is wrapped again at the new width,
+// words whole, and an answer half typed stays, to be finished and taken.
+test('a phone turned mid-game wraps its screen again, and the answer being typed stays', async () => {
+  const sideways = { width: 844, height: 390, ...phone };
+  const upright = { width: 390, height: 844, ...phone };
+  const page = await openPage(sideways);
+  await waitForText(page, '3.Lopettaa');
+  await startAGame(page);
+  await page.keyboard.type('1\r');
+  await waitForText(page, 'Montako litraa');
+  await page.keyboard.type('0.4\r');
+  await waitForText(page, 'Kierros numero:1');
+  // Drawn again within a moment: the words of the line whole on some
+  // screen shown, the last one looked at said if none.
+  const wrappedAgain = async (marker) => {
+    let rows = [];
+    for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
+      rows = await waitForText(page, marker);
+      try {
+        assertWordsWhole(rows, longLines[1]);
+        return rows;
+      } catch {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    }
+    assertWordsWhole(rows, longLines[1]);
+    return rows;
+  };
+  const width = () => page.evaluate(() => document.querySelector('.xterm-screen').getBoundingClientRect().width);
+  const wide = await width();
+  await page.setViewport(upright);
+  await page.waitForFunction((before) => document.querySelector('.xterm-screen').getBoundingClientRect().width < before,
+    {}, wide);
+  await wrappedAgain('Kierros numero:1');
+  await page.keyboard.type('1\r');
+  await waitForText(page, 'Montako litraa nakataan?');
+  await page.keyboard.type('0.');
+  await waitForRow(page, '0.');
+  // Turned back with the answer half typed: the prompt drawn again, and
+  // the line editor shows the answer again after it.
+  await page.setViewport(sideways);
+  await page.waitForFunction((before) => document.querySelector('.xterm-screen').getBoundingClientRect().width >= before,
+    {}, wide);
+  const rows = await settled(page);
+  assert.equal(rows[rows.indexOf('0.') - 1], 'Montako litraa nakataan?', rows.join('\n'));
+  // The answer taken whole: 0.4 litres more, 0.8 in all.
+  await page.keyboard.type('4\r');
+  assertWordsWhole(await waitForText(page, 'Kierros numero:2'), 'Olet heittänyt kiukaalle 0.8 litraa vettä');
+  await page.close();
+});
 
 const chromiumOnly = { skip: engine !== 'chromium' && 'touch and a policy bypass need the DevTools protocol' };
 
