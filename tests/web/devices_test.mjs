@@ -13,6 +13,7 @@ import {
   chmodSync, copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, utimesSync,
   writeFileSync,
 } from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -304,6 +305,48 @@ async function saidOnce(page, words) {
     await page.waitForFunction((first) => document.getElementById('spoken').textContent.includes(first), {}, words[0]);
     return hints;
   };
+}
+
+// A host that cuts one file off halfway, the connection dropped: what a
+// bad connection does to the largest file first.
+async function cuttingHost(t, name) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+  const host = http.createServer((request, response) => {
+    const wanted = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+    let bytes;
+    try {
+      bytes = readFileSync(path.join(site, path.basename(wanted)));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    const type = types[path.extname(wanted)] ?? 'application/octet-stream';
+    response.writeHead(200, { 'Content-Type': type, 'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
+    if (path.basename(wanted) !== name) {
+      response.end(bytes);
+      return;
+    }
+    response.write(bytes.subarray(0, bytes.length >> 1), () => setTimeout(() => response.socket.destroy(), 50));
+  });
+  await new Promise((resolve) => host.listen(0, '127.0.0.1', resolve));
+  t.after(() => { host.closeAllConnections(); host.close(); });
+  return `http://127.0.0.1:${host.address().port}/`;
+}
+
+for (const name of ['xterm.js', 'page.js', 'tolvi.js', 'tolvi.wasm']) {
+  test(`with ${name} cut off halfway, the page says in Finnish what to do`, async (t) => {
+    const page = await chromium.browser.newPage();
+    await page.goto(await cuttingHost(t, name));
+    await page.waitForFunction(() => /lataa sivu uudelleen/.test(document.body.innerText + ' ' +
+      [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent).join(' ')), { timeout: 10000 });
+    const text = await page.evaluate(() => document.body.innerText + ' ' +
+      [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent).join(' '));
+    // A key tries again only where that can work: the module is fetched
+    // anew, a script is not.
+    assert.equal(/painamalla mitä tahansa näppäintä/.test(text), name === 'tolvi.wasm', text);
+    assert.ok(!text.includes('3.Lopettaa'), text);
+    await page.close();
+  });
 }
 
 // Firefox loads the module from beside the page on disk, and plays.
