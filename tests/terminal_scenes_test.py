@@ -4,7 +4,8 @@
 """Scenes a player meets at a terminal, each compared, as pyte draws it,
 with what a game started fresh in the same window and sent the same
 answer shows: the window made narrower, then the answer erased; Ctrl-L
-with an answer half typed; keys typed before the game has started; a
+with an answer half typed; the window narrowed while a write waits on
+output stopped by Ctrl-S; keys typed before the game has started; a
 terminal that is not the game's controlling one. Each game then quits
 with status 0.
   terminal_scenes_test.py BINARY
@@ -71,6 +72,29 @@ def redrawn_mid_answer(binary):
     return failure or quit_failure(game)
 
 
+def resized_while_a_write_waits(binary):
+    """Output stopped with Ctrl-S, so that the game's echo of 2 waits in
+    its write; the window narrowed to 40 columns then (a signal in the
+    middle of the write); Ctrl-Q: the information screen that Enter opens
+    is what a game started at 40 columns shows, nothing lost or doubled."""
+    game = game_at_terminal(binary, 80, 24)
+    game.wait_for(MENU_END)
+    game.read(0.2)
+    game.type(b"\x13")
+    game.read(0.1)
+    game.type(b"2\r")
+    game.read(0.3)
+    game.resize(40, 24)
+    game.read(0.3)
+    game.type(b"\x11")
+    game.read(0.5)
+    failure = differs("2 and Enter with output stopped, then narrowed to 40 columns and output started",
+                      game.state(), fresh(binary, 40, 24, b"2\r"))
+    game.type(b"x")
+    game.wait_for(MENU_END, game.shown.find("Lisää inffoa".encode()))
+    return failure or quit_failure(game)
+
+
 def typed_before_the_start(binary):
     """Keys typed before the game has set its terminal up are not thrown
     away: 2 and Enter open the information screen."""
@@ -119,7 +143,8 @@ def main():
     skip_without_a_terminal()
     binary = sys.argv[1]
     failures = []
-    for scene in [narrowed_then_erased, redrawn_mid_answer, typed_before_the_start, no_controlling_terminal]:
+    for scene in [narrowed_then_erased, redrawn_mid_answer, resized_while_a_write_waits, typed_before_the_start,
+                  no_controlling_terminal]:
         failure = scene(binary)
         print("%s: %s" % (scene.__name__, "passed" if failure is None else "FAILED"))
         if failure is not None:
