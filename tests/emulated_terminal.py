@@ -10,6 +10,7 @@ it, or no pseudo-terminal can be made, the test is skipped (77)."""
 import fcntl
 import os
 import pty
+import resource
 import select
 import struct
 import sys
@@ -45,12 +46,18 @@ def set_size(terminal, columns, rows):
 
 class game_at_terminal:
     """The game started on a new pseudo-terminal of columns by rows, with
-    TERM=xterm; early, when given, is typed before the game has started."""
+    TERM=xterm; early, when given, is typed before the game has started;
+    open_files, when given, is as many files as it may have open."""
 
-    def __init__(self, binary, columns, rows, early=b""):
+    def __init__(self, binary, columns, rows, early=b"", open_files=None):
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             set_size(sys.stdin.fileno(), columns, rows)
+            if open_files:
+                # Counted from the standard streams: whatever else the test
+                # runner left open is not the game's.
+                os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])
+                resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
             os.environ["TERM"] = "xterm"
             os.environ.pop("COLUMNS", None)
             os.execv(binary, [binary])

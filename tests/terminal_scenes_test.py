@@ -5,7 +5,8 @@
 with what a game started fresh in the same window and sent the same
 answer shows: the window made narrower, then the answer erased; Ctrl-L
 with an answer half typed; the window narrowed while a write waits on
-output stopped by Ctrl-S; keys typed before the game has started; a
+output stopped by Ctrl-S; the window narrowed with no open file to
+spare; keys typed before the game has started; a
 terminal that is not the game's controlling one. Each game then quits
 with status 0.
   terminal_scenes_test.py BINARY
@@ -95,6 +96,23 @@ def resized_while_a_write_waits(binary):
     return failure or quit_failure(game)
 
 
+def narrowed_with_no_files_to_spare(binary):
+    """With no open file to spare beyond the terminal's (so no pipe for its
+    signals), the game still draws its screen again when the window is
+    narrowed as it waits for a key."""
+    game = game_at_terminal(binary, 80, 24, open_files=4)
+    game.wait_for(MENU_END)
+    game.read(0.2)
+    game.resize(30, 24)
+    game.read(0.4)
+    game.type(b"12")
+    game.read(0.3)
+    failure = differs("narrowed to 30 columns with 4 open files at most, then 12 typed", game.state(),
+                      fresh(binary, 30, 24, b"12"))
+    game.type(b"\x15")
+    return failure or quit_failure(game)
+
+
 def typed_before_the_start(binary):
     """Keys typed before the game has set its terminal up are not thrown
     away: 2 and Enter open the information screen."""
@@ -143,8 +161,8 @@ def main():
     skip_without_a_terminal()
     binary = sys.argv[1]
     failures = []
-    for scene in [narrowed_then_erased, redrawn_mid_answer, resized_while_a_write_waits, typed_before_the_start,
-                  no_controlling_terminal]:
+    for scene in [narrowed_then_erased, redrawn_mid_answer, resized_while_a_write_waits, narrowed_with_no_files_to_spare,
+                  typed_before_the_start, no_controlling_terminal]:
         failure = scene(binary)
         print("%s: %s" % (scene.__name__, "passed" if failure is None else "FAILED"))
         if failure is not None:

@@ -38,6 +38,9 @@
 //   only sets a flag, as a change of the window's size does. The game
 //   itself takes the terminal back and redraws at its next read or write,
 //   where allocating and long writes are safe.
+// - A handler that sets a flag also writes a byte to a pipe that the wait
+//   for a key watches beside the terminal: a signal just before the wait
+//   ends it at once, with no mask set and reset around each wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -48,6 +51,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "console/platform/platform.h"
 #include "console/platform/posix_state.h"
 
 posix_terminal the_terminal;
@@ -228,6 +232,15 @@ extern "C" void give_back_and_end(int signal_number) {
   raise_with_default_action(signal_number);
 }
 
+// Ends the wait for a key, if the game is in it or about to be.
+void wake_the_wait() {
+  if (the_terminal.wake_write >= 0) {
+    const char byte = 0;
+    const ssize_t written = write(the_terminal.wake_write, &byte, 1);
+    (void)written;  // a full pipe already wakes the wait
+  }
+}
+
 extern "C" void give_back_and_stop(int signal_number) {
   const int saved_errno = errno;
   give_terminal_back();
@@ -237,12 +250,23 @@ extern "C" void give_back_and_stop(int signal_number) {
   // The mode and the screen are taken back by the game itself, at its next
   // read or write, and only as they are then.
   the_terminal.continued = 1;
+  wake_the_wait();
   errno = saved_errno;
 }
 
-extern "C" void note_continued(int /*signal_number*/) { the_terminal.continued = 1; }
+extern "C" void note_continued(int /*signal_number*/) {
+  const int saved_errno = errno;
+  the_terminal.continued = 1;
+  wake_the_wait();
+  errno = saved_errno;
+}
 
-extern "C" void note_resized(int /*signal_number*/) { the_terminal.resized = 1; }
+extern "C" void note_resized(int /*signal_number*/) {
+  const int saved_errno = errno;
+  the_terminal.resized = 1;
+  wake_the_wait();
+  errno = saved_errno;
+}
 
 void handle(int signal_number, void (*handler)(int), int flags) {
   struct sigaction previous {};
@@ -286,7 +310,42 @@ void for_each_handled_signal(visitor visit) {
 
 }  // namespace
 
+namespace {
+
+// The wake pipe, above the standard streams (one may be closed, and the
+// pipe must not take its place), neither end left to another program, and
+// neither end ever blocking: a handler's byte is dropped when the pipe is
+// full, which already says the wait is to end.
+void open_the_wake_pipe() {
+  std::array<int, 2> ends{-1, -1};
+  if (pipe(ends.data()) != 0) {
+    return;
+  }
+  bool made = true;
+  for (int& end : ends) {
+    const int above = fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(end);
+    end = above;
+    made = made && above >= 0 && fcntl(above, F_SETFL, O_NONBLOCK) == 0;
+  }
+  if (!made) {
+    for (const int end : ends) {
+      if (end >= 0) {
+        close(end);
+      }
+    }
+    return;
+  }
+  the_terminal.wake_read = ends[0];
+  the_terminal.wake_write = ends[1];
+}
+
+}  // namespace
+
 void install_signal_handlers() {
+  if (platform_input_is_terminal()) {
+    open_the_wake_pipe();
+  }
   sigemptyset(&the_terminal.handled_signals);
   for_each_handled_signal(
       [](int signal_number, void (*)(int), int) { sigaddset(&the_terminal.handled_signals, signal_number); });

@@ -33,6 +33,12 @@ struct posix_terminal {
   bool wants_alternate_screen = false;  // the game draws on a screen of its own
   bool hangup_ignored = false;          // started to ignore SIGHUP (nohup)
   sigset_t handled_signals{};
+  // A pipe the wait for a key watches beside the terminal: a handler that
+  // sets a flag below writes a byte to it, so a signal that comes just
+  // before the wait ends it at once. -1 where none could be made: a
+  // signal then ends the wait only while it waits.
+  int wake_read = -1;
+  int wake_write = -1;
 
   // Read by the handlers; changed only with the handled signals blocked.
   volatile sig_atomic_t on_alternate_screen = 0;

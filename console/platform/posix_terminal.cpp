@@ -7,7 +7,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -257,21 +256,27 @@ std::string_view platform_clear_sequence() {
 namespace {
 
 // Waits for input at the terminal, or for a signal: false when a signal
-// came, or had come, first. The handled signals are held off until the
-// wait begins, so one that comes just before it (a change of the window's
-// size as the screen is drawn) is not left waiting for the next key.
+// came, or had come, first. A handler's byte in the wake pipe ends the
+// wait too, so a signal that comes just before it (a change of the
+// window's size as the screen is drawn) is not left waiting for the next
+// key; a key costs the wait, its read and its echo, nothing more.
 bool input_before_any_signal() {
-  sigset_t previous;
-  sigprocmask(SIG_BLOCK, &the_terminal.handled_signals, &previous);
-  bool ready = the_terminal.continued == 0 && the_terminal.resized == 0;
-  if (ready) {
-    fd_set input;
-    FD_ZERO(&input);
-    FD_SET(STDIN_FILENO, &input);
-    ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &previous) > 0 || errno != EINTR;
+  if (the_terminal.continued != 0 || the_terminal.resized != 0) {
+    return false;
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return ready;
+  std::array<pollfd, 2> waits{{{STDIN_FILENO, POLLIN, 0}, {the_terminal.wake_read, POLLIN, 0}}};
+  const nfds_t watched = the_terminal.wake_read >= 0 ? 2 : 1;
+  if (poll(waits.data(), watched, -1) < 0) {
+    return errno != EINTR;
+  }
+  if (watched == 2 && waits[1].revents != 0) {
+    // The flags say what came; the bytes are only the wake-up.
+    std::array<char, 64> bytes{};
+    while (read(the_terminal.wake_read, bytes.data(), bytes.size()) > 0) {
+    }
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
