@@ -20,12 +20,27 @@
 
 namespace {
 
-// A blank, or one of \t \n \v \f \r, which are consecutive.
-bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
+// Lambdas rather than functions, so that the scans taking them inline the
+// test instead of calling it through a pointer for every byte.
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+// A blank, or one of \t \n \v \f \r, which are consecutive.
+constexpr auto is_space = [](char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; };
+
+constexpr auto is_digit = [](int c) { return c >= '0' && c <= '9'; };
 
 bool is_sign(int c) { return c == '+' || c == '-'; }
+
+// How many bytes from the start keep holds for. A plain loop: what it
+// scans is mostly a byte or two (a line end, a digit), where find_if_not's
+// unrolled loop costs more than the scan.
+template <typename predicate>
+std::size_t length_while(std::string_view bytes, predicate keep) {
+  std::size_t length = 0;
+  while (length < bytes.size() && keep(bytes[length])) {
+    ++length;
+  }
+  return length;
+}
 
 // Skips bytes while keep holds for them; false when the input ended first.
 template <typename predicate>
@@ -35,9 +50,9 @@ bool skip_while(predicate keep) {
     if (ahead.empty()) {
       return false;
     }
-    const auto stop = std::find_if_not(ahead.begin(), ahead.end(), keep);
-    skip_input(static_cast<std::size_t>(stop - ahead.begin()));
-    if (stop != ahead.end()) {
+    const std::size_t stop = length_while(ahead, keep);
+    skip_input(stop);
+    if (stop != ahead.size()) {
       return true;
     }
   }
@@ -61,7 +76,7 @@ std::size_t take_digits(digits_user use) {
   std::size_t count = 0;
   for (;;) {
     const std::string_view ahead = buffered_input();
-    const auto run = static_cast<std::size_t>(std::find_if_not(ahead.begin(), ahead.end(), is_digit) - ahead.begin());
+    const std::size_t run = length_while(ahead, is_digit);
     use(ahead.substr(0, run));
     skip_input(run);
     count += run;
