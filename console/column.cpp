@@ -24,7 +24,10 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 1;
-    if (byte == '\n' || byte == '\r') {
+    // Most of what is written is printable ASCII: tested for first.
+    if (byte >= 0x20 && byte < 0x7f) {
+      ++column;
+    } else if (byte == '\n' || byte == '\r') {
       column = 0;
     } else if (byte == '\t') {
       column = next_tab_stop(column);
@@ -38,8 +41,6 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
       const decoded_key key = decode_key(bytes, bindings, single_byte);
       length = std::max<std::size_t>(1, key.length);
       column += typed_width(bytes.substr(0, length), key.name, single_byte, columns_of);
-    } else if (byte >= 0x20 && byte != 0x7f) {
-      ++column;
     }
     bytes.remove_prefix(std::min(length, bytes.size()));
   }
@@ -54,9 +55,13 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
 std::size_t output_column() {
   const console_output& out = the_console_output;
   const std::string_view unflushed(out.bytes.data(), out.used);
-  const std::size_t line_end = unflushed.find_last_of("\n\r");
-  if (line_end == std::string_view::npos) {
+  // By hand: find_last_of would look each byte up in its set with a call.
+  std::size_t line_start = unflushed.size();
+  while (line_start > 0 && unflushed[line_start - 1] != '\n' && unflushed[line_start - 1] != '\r') {
+    --line_start;
+  }
+  if (line_start == 0) {
     return column_after(out.flushed_column, unflushed);
   }
-  return column_after(0, unflushed.substr(line_end + 1));
+  return column_after(0, unflushed.substr(line_start));
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,9 @@ struct line_editor {
   // last showed it: keys of one burst are shown together.
   bool unshown = false;
   std::size_t unshown_from = 0;
-  std::vector<typed_line> history;
+  // The oldest answer leaves as each new one comes, once there are
+  // history_length: a deque drops it without moving the others.
+  std::deque<typed_line> history;
   std::size_t history_at = 0;  // history.size() while on the line being typed
   typed_line newest;           // the line being typed, while an earlier one is shown
   std::vector<recalled_edit> recalled_edits;

@@ -133,7 +133,7 @@ void remember_answer(line_editor& editor) {
     editor.history.push_back(editor.line);
   }
   if (editor.history.size() > history_length) {
-    editor.history.erase(editor.history.begin());
+    editor.history.pop_front();
   }
 }
 
