@@ -3,6 +3,7 @@
 // Where the terminal's cursor stands, worked out from what was written: the
 // line editor starts each answer at that column.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "console/key_bindings.h"
@@ -47,6 +48,21 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
   return column;
 }
 
+// Where the last line of bytes begins: past its last line end, or 0. By
+// hand: find_last_of would look each byte up in its set with a call.
+std::size_t start_of_last_line(std::string_view bytes) {
+  std::size_t line_start = bytes.size();
+  while (line_start > 0 && bytes[line_start - 1] != '\n' && bytes[line_start - 1] != '\r') {
+    --line_start;
+  }
+  return line_start;
+}
+
+std::string_view flushed_line() {
+  const console_output& out = the_console_output;
+  return {out.flushed_line.data(), out.flushed_line_length};
+}
+
 }  // namespace
 
 // Where the cursor is once everything written so far is on the screen:
@@ -55,13 +71,28 @@ std::size_t column_after(std::size_t column, std::string_view bytes) {
 std::size_t output_column() {
   const console_output& out = the_console_output;
   const std::string_view unflushed(out.bytes.data(), out.used);
-  // By hand: find_last_of would look each byte up in its set with a call.
-  std::size_t line_start = unflushed.size();
-  while (line_start > 0 && unflushed[line_start - 1] != '\n' && unflushed[line_start - 1] != '\r') {
-    --line_start;
-  }
+  const std::size_t line_start = start_of_last_line(unflushed);
   if (line_start == 0) {
-    return column_after(out.flushed_column, unflushed);
+    return column_after(column_after(out.flushed_column, flushed_line()), unflushed);
   }
   return column_after(0, unflushed.substr(line_start));
+}
+
+void note_flushed_line() {
+  console_output& out = the_console_output;
+  std::string_view unflushed(out.bytes.data(), out.used);
+  const std::size_t line_start = start_of_last_line(unflushed);
+  if (line_start > 0) {
+    out.flushed_column = 0;
+    out.flushed_line_length = 0;
+    unflushed.remove_prefix(line_start);
+  }
+  // A line too long to keep is worked out as far as it goes.
+  if (out.flushed_line_length + unflushed.size() > out.flushed_line.size()) {
+    out.flushed_column = column_after(column_after(out.flushed_column, flushed_line()), unflushed);
+    out.flushed_line_length = 0;
+    return;
+  }
+  std::memcpy(out.flushed_line.data() + out.flushed_line_length, unflushed.data(), unflushed.size());
+  out.flushed_line_length += unflushed.size();
 }

@@ -21,7 +21,12 @@ struct console_output {
   // buffer, or not at all where they are written in ISO-8859-1 and must be
   // converted. One comparison then tells a text's fast path.
   std::size_t texts_copied_up_to = output_capacity;
-  std::size_t flushed_column = 0;  // where the terminal's cursor was left, when keys come raw
+  // Where the terminal's cursor was left, when keys come raw: the column
+  // the last line began at and its bytes flushed since, which are worked
+  // out only when the column is asked for.
+  std::size_t flushed_column = 0;
+  std::array<char, 256> flushed_line{};
+  std::size_t flushed_line_length = 0;
 };
 
 // Made as the program is loaded: no check at each use whether it exists yet.

@@ -99,7 +99,7 @@ void write_typed(std::string_view typed) { append_output(typed); }
 
 void flush_output() {
   if (platform_keys_come_raw()) {
-    the_console_output.flushed_column = output_column();
+    note_flushed_line();
   }
   console_output& out = the_console_output;
   write_all_or_exit(out.bytes.data(), out.used);

@@ -77,6 +77,10 @@ void append_in_latin1(std::string_view text);
 // Where the cursor is once everything written so far is on the screen.
 std::size_t output_column();
 
+// Notes where the output leaves the cursor as it is flushed, for
+// output_column (only where keys come raw).
+void note_flushed_line();
+
 // Writes what the player typed, as the line editor shows it: bytes as they
 // are, never converted as the game's own texts are.
 void write_typed(std::string_view typed);
