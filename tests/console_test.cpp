@@ -415,12 +415,13 @@ TEST(texts_in_latin1, a_long_text_comes_out_whole) {
 }  // namespace
 
 // Where an answer begins: the column the output leaves the cursor at, from
-// the last line end on, as a terminal moves it.
+// the last line end on, as a terminal moves it (a stray byte as the editor
+// shows one, M-^@).
 TEST(output_column, moves_as_a_terminal_moves_the_cursor) {
   const std::vector<std::pair<std::string, std::size_t>> cases = {
-      {"abc", 3},    {"ab\b", 1},      {"\b", 0},   {"a\tb", 9},
-      {"xx\nab", 2}, {"xx\rab", 2},    {"xx\n", 0}, {"\x1b[H\x1b[2Jab", 2},
-      {"äö", 2},     {"1234567\t", 8},
+      {"abc", 3},    {"ab\b", 1},      {"\b", 0},    {"a\tb", 9},
+      {"xx\nab", 2}, {"xx\rab", 2},    {"xx\n", 0},  {"\x1b[H\x1b[2Jab", 2},
+      {"äö", 2},     {"1234567\t", 8}, {"a\x80", 5},
   };
   use_memory_platform("", nullptr);
   for (const auto& [written, column] : cases) {
