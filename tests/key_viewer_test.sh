@@ -15,8 +15,11 @@ character a
 Home 01
 character c3 a4
 a word left (Alt-B) ESC b
-not a character (typed in as M-x) ff'
-shown=$(printf '\033[D\177a\001\303\244\033b\377' | "$viewer")
+not a character (typed in as M-x) ff
+undo (Ctrl-_) 1f
+search back (Ctrl-R) 12
+yank (Ctrl-Y) 19'
+shown=$(printf '\033[D\177a\001\303\244\033b\377\037\022\031' | "$viewer")
 if [ "$shown" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$shown") >&2 || true
   echo "the viewer named the piped keys otherwise" >&2
