@@ -10,8 +10,8 @@
 
 const cacheName = 'tolvi';
 // What a visit needs. The icons are the browser's to fetch when the page
-// is installed as an app, which is done online: kept, they would double
-// what a first visit costs.
+// is installed as an app, which is done online: kept, they would add 20 KB
+// to every first visit.
 const files = ['./', 'index.html', 'page.css', 'page.js', 'tolvi.js', 'tolvi.wasm', 'xterm.js', 'xterm.css',
   'tolvi.svg', 'manifest.webmanifest'];
 
