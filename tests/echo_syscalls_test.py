@@ -6,7 +6,8 @@ echo program's read and write and the wait before them: ten digits typed
 one at a time at the main menu, each once the last one's echo is back,
 under strace, and the calls from each key's read to the next counted.
   echo_syscalls_test.py BINARY
-Exits 77, skipped, where strace is not installed or cannot trace here."""
+Exits 77, skipped, where strace is not installed or cannot trace here, or
+no pseudo-terminal can be made."""
 
 import os
 import pty
@@ -23,6 +24,14 @@ if shutil.which("strace") is None:
     sys.exit(77)
 if subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True).returncode != 0:
     print("skipped: strace cannot trace here", file=sys.stderr)
+    sys.exit(77)
+
+try:
+    probe = os.openpty()
+    os.close(probe[0])
+    os.close(probe[1])
+except OSError as error:
+    print("skipped: no pseudo-terminal can be made here (%s)" % error, file=sys.stderr)
     sys.exit(77)
 
 trace = os.path.join(tempfile.mkdtemp(), "trace")
