@@ -38,7 +38,11 @@ trace = os.path.join(tempfile.mkdtemp(), "trace")
 pid, master = pty.fork()
 if pid == 0:
     os.environ["TERM"] = "xterm"
-    os.execvp("strace", ["strace", "-o", trace, binary])
+    # LeakSanitizer cannot run under ptrace; leaks are checked by the other tests.
+    os.environ["ASAN_OPTIONS"] = "detect_leaks=0"
+    # Memory's calls aside: a sanitizer's allocator maps its own, and the
+    # game as shipped makes none at a key.
+    os.execvp("strace", ["strace", "-e", "trace=!%memory", "-o", trace, binary])
 
 
 def read_until(wanted, timeout_s=10):
