@@ -58,9 +58,10 @@ std::size_t start_of_last_line(std::string_view bytes) {
   return line_start;
 }
 
-std::string_view flushed_line() {
+// The column after bytes that carry on the line already flushed.
+std::size_t column_after_flushed(std::string_view bytes) {
   const console_output& out = the_console_output;
-  return {out.flushed_line.data(), out.flushed_line_length};
+  return column_after(column_after(out.flushed_column, {out.flushed_line.data(), out.flushed_line_length}), bytes);
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ std::size_t output_column() {
   const std::string_view unflushed(out.bytes.data(), out.used);
   const std::size_t line_start = start_of_last_line(unflushed);
   if (line_start == 0) {
-    return column_after(column_after(out.flushed_column, flushed_line()), unflushed);
+    return column_after_flushed(unflushed);
   }
   return column_after(0, unflushed.substr(line_start));
 }
@@ -89,7 +90,7 @@ void note_flushed_line() {
   }
   // A line too long to keep is worked out as far as it goes.
   if (out.flushed_line_length + unflushed.size() > out.flushed_line.size()) {
-    out.flushed_column = column_after(column_after(out.flushed_column, flushed_line()), unflushed);
+    out.flushed_column = column_after_flushed(unflushed);
     out.flushed_line_length = 0;
     return;
   }

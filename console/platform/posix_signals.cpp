@@ -254,19 +254,17 @@ extern "C" void give_back_and_stop(int signal_number) {
   errno = saved_errno;
 }
 
-extern "C" void note_continued(int /*signal_number*/) {
+// Sets a flag for the game to act on, and ends its wait for a key.
+void note(volatile sig_atomic_t& flag) {
   const int saved_errno = errno;
-  the_terminal.continued = 1;
+  flag = 1;
   wake_the_wait();
   errno = saved_errno;
 }
 
-extern "C" void note_resized(int /*signal_number*/) {
-  const int saved_errno = errno;
-  the_terminal.resized = 1;
-  wake_the_wait();
-  errno = saved_errno;
-}
+extern "C" void note_continued(int /*signal_number*/) { note(the_terminal.continued); }
+
+extern "C" void note_resized(int /*signal_number*/) { note(the_terminal.resized); }
 
 void handle(int signal_number, void (*handler)(int), int flags) {
   struct sigaction previous {};
@@ -307,10 +305,6 @@ void for_each_handled_signal(visitor visit) {
   visit(SIGCONT, note_continued, 0);
   visit(SIGWINCH, note_resized, 0);
 }
-
-}  // namespace
-
-namespace {
 
 // The wake pipe, above the standard streams (one may be closed, and the
 // pipe must not take its place), neither end left to another program, and

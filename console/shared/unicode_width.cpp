@@ -64,18 +64,18 @@ bool within(const std::array<range, size>& ranges, char32_t point) {
   return after != ranges.begin() && point <= std::prev(after)->second;
 }
 
+// The same marks of no width either way; which characters are wide is the
+// table's.
+template <std::size_t size>
+std::size_t width_by(const std::array<range, size>& wide_ones, char32_t point) {
+  if (within(zero_width, point)) {
+    return 0;
+  }
+  return within(wide_ones, point) ? 2 : 1;
+}
+
 }  // namespace
 
-std::size_t unicode_width(char32_t point) {
-  if (within(zero_width, point)) {
-    return 0;
-  }
-  return within(wide, point) ? 2 : 1;
-}
+std::size_t unicode_width(char32_t point) { return width_by(wide, point); }
 
-std::size_t unicode_6_width(char32_t point) {
-  if (within(zero_width, point)) {
-    return 0;
-  }
-  return within(wide_in_unicode_6, point) ? 2 : 1;
-}
+std::size_t unicode_6_width(char32_t point) { return width_by(wide_in_unicode_6, point); }
