@@ -59,20 +59,22 @@ function fit(resized = false) {
   const beside = keypadShown && view.clientWidth > view.clientHeight;
   document.body.classList.toggle('keypad-beside', beside);
   const cell = cellSize();
-  const page = document.querySelector('main').getBoundingClientRect();
-  const box = document.getElementById('terminal').getBoundingClientRect();
+  const main = document.querySelector('main');
+  const page = main.getBoundingClientRect();
+  const terminalBox = box.getBoundingClientRect();
   const keypadBox = keypadShown ? keypad.getBoundingClientRect() : { width: 0, height: 0 };
   const gap = 16;
   // Beside the keypad, the terminal's row of the grid is as tall as the
   // taller of the two.
-  const besides = beside ? page.height - Math.max(box.height, keypadBox.height) + box.height : page.height;
+  const besides = beside
+    ? page.height - Math.max(terminalBox.height, keypadBox.height) + terminalBox.height
+    : page.height;
   const heightLeft = view.clientHeight - (besides - cell.rowsHeight);
   const across = (element) => {
     const style = getComputedStyle(element);
     return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
   };
-  const widthLeft = view.clientWidth - across(document.querySelector('main')) -
-    across(document.getElementById('terminal')) - (beside ? keypadBox.width + gap : 0);
+  const widthLeft = view.clientWidth - across(main) - across(box) - (beside ? keypadBox.width + gap : 0);
   // The text as large as the room allows, from 14px to 16px: a cell grows
   // with the text's size.
   const size = terminal.options.fontSize;
@@ -345,12 +347,15 @@ function show(bytes) {
   return out;
 }
 
+// An answer as finally shown comes whole, in a piece of its own.
+const answerDecoder = new TextDecoder();
+
 // Takes the marks the bytes written have reached.
 function passMarks(written) {
   while (screen.marks.length > 0 && screen.marks[0][0] <= written) {
     const [, begins, shown] = screen.marks.shift();
     screen.inAnswer = begins;
-    if (!begins) remember(new TextDecoder().decode(shown), true);
+    if (!begins) remember(answerDecoder.decode(shown), true);
   }
 }
 
