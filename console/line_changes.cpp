@@ -40,7 +40,11 @@ typed_character character_of(const line_editor& editor, std::string_view bytes, 
   c.length = static_cast<std::uint8_t>(std::min(bytes.size(), c.bytes.size()));
   std::copy_n(bytes.begin(), c.length, c.bytes.begin());
   c.name = name;
-  c.columns = static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
+  // A byte of its own as a character is one column, whatever the set.
+  const bool one_byte = c.length == 1 && name == key_name::character;
+  c.columns = one_byte
+                  ? 1
+                  : static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
   return c;
 }
 
@@ -50,6 +54,12 @@ std::size_t bytes_of(std::span<const typed_character> characters) {
     bytes += c.length;
   }
   return bytes;
+}
+
+void append_bytes(std::span<const typed_character> characters, std::string& text) {
+  for (const typed_character& c : characters) {
+    text.append(c.text());
+  }
 }
 
 bool can_stand_at(const line_editor& editor, std::size_t at, const typed_character& c) {

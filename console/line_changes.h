@@ -50,6 +50,9 @@ bool can_stand_at(const line_editor& editor, std::size_t at, const typed_charact
 // The bytes of some characters.
 std::size_t bytes_of(std::span<const typed_character> characters);
 
+// Appends the characters' bytes as they were typed.
+void append_bytes(std::span<const typed_character> characters, std::string& text);
+
 // A character of the line, made from its bytes and measured once, by the
 // screen's widths.
 typed_character character_of(const line_editor& editor, std::string_view bytes, key_name name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/line_changes.h"
 #include "console/typed_display.h"
 
 namespace {
@@ -53,6 +54,10 @@ screen_place place_after(const line_editor& editor, screen_place place, const ty
 // Shows a character at place: blanks for a Tab; blanks to the row's end
 // before a wide one that goes to the next row.
 void show_character(const line_editor& editor, screen_place place, const typed_character& c, std::string& shown) {
+  if (is_plain(c)) {
+    shown.push_back(c.bytes[0]);
+    return;
+  }
   if (is_tab(c)) {
     shown.append(width_at(editor, c, place.column), ' ');
     return;
@@ -94,16 +99,6 @@ void move_cursor(line_editor& editor, screen_place to, std::string& shown) {
 }
 
 }  // namespace
-
-bool can_move(const line_editor& editor) {
-  return !editor.shape.up.empty() && !editor.shape.right.empty() && !editor.shape.clear_to_end.empty();
-}
-
-bool is_tab(const typed_character& c) { return c.text() == "\t"; }
-
-bool joins_the_one_before(const typed_character& c) {
-  return c.name == key_name::character && !is_tab(c) && c.columns == 0;
-}
 
 std::size_t cluster_start(const line_editor& editor, std::size_t index) {
   while (index > 0 && index < editor.line.size() && joins_the_one_before(editor.line[index])) {
@@ -213,6 +208,11 @@ bool erases_plainly(line_editor& editor, std::size_t first) {
 
 std::string line_shown(const line_editor& editor) {
   std::string shown;
+  // Most answers are plain characters of one column: shown as typed.
+  if (std::all_of(editor.line.begin(), editor.line.end(), is_plain)) {
+    append_bytes(editor.line, shown);
+    return shown;
+  }
   screen_place place{0, editor.start_column};
   for (const typed_character& c : editor.line) {
     show_character(editor, place, c, shown);

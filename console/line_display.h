@@ -17,13 +17,24 @@
 
 // Whether the cursor can go up and right and the screen be erased; without
 // that a line is typed and erased at its end only.
-bool can_move(const line_editor& editor);
+// Asked at every key, so defined here, where each use sees it.
+inline bool can_move(const line_editor& editor) {
+  return !editor.shape.up.empty() && !editor.shape.right.empty() && !editor.shape.clear_to_end.empty();
+}
 
-bool is_tab(const typed_character& c);
+inline bool is_tab(const typed_character& c) { return c.length == 1 && c.bytes[0] == '\t'; }
+
+// Most of what is typed: one byte, one column, shown as it is and fitting
+// any room left on a row.
+inline bool is_plain(const typed_character& c) {
+  return c.length == 1 && c.columns == 1 && c.name == key_name::character && c.bytes[0] != '\t';
+}
 
 // A character of no width of its own (a combining mark): it joins the one
 // before it, and the two move, erase and are deleted as one.
-bool joins_the_one_before(const typed_character& c);
+inline bool joins_the_one_before(const typed_character& c) {
+  return c.name == key_name::character && !is_tab(c) && c.columns == 0;
+}
 
 // The first character of the one that index is part of, and the first
 // after it.

@@ -296,13 +296,13 @@ edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, 
   return outcome;
 }
 
+void append_line_text(const line_editor& editor, std::string& text) {
+  append_bytes(editor.search.active ? line_searched(editor) : editor.line, text);
+}
+
 std::string line_text(const line_editor& editor) {
-  const typed_line& line = editor.search.active ? line_searched(editor) : editor.line;
   std::string text;
-  text.reserve(editor.bytes);
-  for (const typed_character& c : line) {
-    text.append(c.text());
-  }
+  append_line_text(editor, text);
   return text;
 }
 

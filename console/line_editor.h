@@ -134,6 +134,7 @@ edit_outcome feed_key(line_editor& editor, std::string_view key, key_name name, 
 
 // The answer as typed, for the game's input.
 std::string line_text(const line_editor& editor);
+void append_line_text(const line_editor& editor, std::string& text);
 
 // The answer as it is shown, without the cursor's moves: for the screen's
 // memory once it is done.

@@ -129,12 +129,19 @@ void remember_answer(line_editor& editor) {
   if (editor.line.empty()) {
     return;
   }
-  if (editor.history.empty() || !same_line(editor.history.back(), editor.line)) {
+  if (!editor.history.empty() && same_line(editor.history.back(), editor.line)) {
+    return;
+  }
+  if (editor.history.size() < history_length) {
     editor.history.push_back(editor.line);
+    return;
   }
-  if (editor.history.size() > history_length) {
-    editor.history.pop_front();
-  }
+  // The oldest answer's room takes the newest: nothing is allocated once
+  // the history is full.
+  typed_line room = std::move(editor.history.front());
+  editor.history.pop_front();
+  room.assign(editor.line.begin(), editor.line.end());
+  editor.history.push_back(std::move(room));
 }
 
 void step_history(line_editor& editor, bool back, std::string& shown) {

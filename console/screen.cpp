@@ -25,6 +25,7 @@ constexpr std::string_view key_prompt = "Jatka painamalla mitä tahansa näppäi
 void clear_screen() {
   if (platform_output_is_terminal()) {
     write_text(platform_clear_sequence());
+    platform_screen_cleared(the_console_output.used);
   } else {
     write_text(pipe_clear);
   }

@@ -72,7 +72,9 @@ std::string_view keys_ahead() {
 
 // The answer is done: the screen's memory gets it as it is shown.
 void end_answer(std::string_view line_end) {
-  platform_answer_done(line_shown(the_line_editor) + std::string(line_end), the_console_output.used);
+  std::string shown = line_shown(the_line_editor);
+  shown.append(line_end);
+  platform_answer_done(shown, the_console_output.used);
 }
 
 }  // namespace
@@ -129,7 +131,7 @@ bool type_line(std::size_t start_column) {
     }
     if (ahead.empty()) {
       // The terminal is gone: what was typed is the last of the input.
-      s.input.append(line_text(editor));
+      append_line_text(editor, s.input);
       s.input_ended = true;
       end_answer("");
       return !editor.line.empty();
@@ -152,7 +154,7 @@ bool type_line(std::size_t start_column) {
         }
         break;
       case edit_outcome::line_ended:
-        s.input.append(line_text(editor));
+        append_line_text(editor, s.input);
         s.input.push_back('\n');
         end_answer("\n");
         return true;

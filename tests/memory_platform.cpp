@@ -93,6 +93,7 @@ editing_keys platform_editing_keys() { return memory.keys; }
 screen_shape platform_screen_shape() { return {memory.columns, "\x1b[A", "\x1b[C", "\x1b[J"}; }
 void platform_answer_begins(std::size_t /*screen_bytes*/) {}
 void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
+void platform_screen_cleared(std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 

@@ -97,6 +97,12 @@ screen_shape platform_screen_shape();
 void platform_answer_begins(std::size_t screen_bytes);
 void platform_answer_done(std::string_view shown, std::size_t still_to_come);
 
+// The console has just put a clear in its buffer: the screen begins anew
+// once the next still_to_come bytes have been written. A back-end that
+// remembers the screen starts again there, and never searches what it
+// writes for a clear.
+void platform_screen_cleared(std::size_t still_to_come);
+
 // Draws the remembered screen again (Ctrl-L); false where the platform
 // keeps no memory of it (its own terminal does).
 bool platform_redraw_screen();

@@ -5,12 +5,12 @@
 // clear, except those of an answer being edited, which the editor shows
 // again itself and which are remembered as they are finally shown.
 //
-// The console says where an answer begins and ends as counts of bytes it
-// has not yet written, so that nothing is flushed early for it: marks at
-// those places of the stream of written bytes.
+// The console says where an answer begins and ends, and where it clears the
+// screen, as counts of bytes it has not yet written, so that nothing is
+// flushed early for them: marks at those places of the stream of written
+// bytes.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,26 +20,61 @@
 
 namespace {
 
+// Past this the top of a screen is forgotten; no screen of the game is
+// anywhere near it.
+constexpr std::size_t screen_memory_limit = std::size_t{256} * 1024;
+
+bool marks_ahead() { return the_terminal.first_mark < the_terminal.screen_marks.size(); }
+
 // Takes the marks the written bytes have reached.
-void pass_marks() {
+void take_marks_reached() {
   posix_terminal& t = the_terminal;
-  while (!t.answer_marks.empty() && t.answer_marks.front().at <= t.bytes_written) {
-    answer_mark mark = std::move(t.answer_marks.front());
-    t.answer_marks.pop_front();
-    t.inside_answer = mark.begins;
-    if (!mark.begins) {
-      if (t.answer_dropped) {
-        write_all_or_drop(mark.shown);
-        t.answer_dropped = false;
+  for (; marks_ahead() && t.screen_marks[t.first_mark].at <= t.bytes_written; ++t.first_mark) {
+    const screen_mark& mark = t.screen_marks[t.first_mark];
+    switch (mark.kind) {
+      case screen_mark_kind::answer_begins:
+        t.inside_answer = true;
+        break;
+      case screen_mark_kind::answer_ends: {
+        t.inside_answer = false;
+        const std::string_view shown = std::string_view(t.answers_shown).substr(t.answers_taken, mark.shown_length);
+        t.answers_taken += mark.shown_length;
+        if (t.answer_dropped) {
+          write_all_or_drop(shown);
+          t.answer_dropped = false;
+        }
+        remember_on_screen(shown);
+        break;
       }
-      remember_on_screen(mark.shown, false);
+      case screen_mark_kind::cleared:
+        t.screen_memory.clear();
+        break;
     }
+  }
+  if (marks_ahead()) {
+    t.next_mark_at = t.screen_marks[t.first_mark].at;
+    return;
+  }
+  t.screen_marks.clear();
+  t.first_mark = 0;
+  t.answers_shown.clear();
+  t.answers_taken = 0;
+  t.next_mark_at = UINT64_MAX;
+}
+
+// Called at every write, which mostly reaches no mark: that test inline.
+inline void pass_marks() {
+  if (the_terminal.next_mark_at <= the_terminal.bytes_written) {
+    take_marks_reached();
   }
 }
 
-std::uint64_t next_mark() {
-  const posix_terminal& t = the_terminal;
-  return t.answer_marks.empty() ? UINT64_MAX : t.answer_marks.front().at;
+void add_mark(std::uint64_t at, screen_mark_kind kind, std::string_view shown = {}) {
+  posix_terminal& t = the_terminal;
+  t.screen_marks.push_back({at, kind, shown.size()});
+  t.answers_shown.append(shown);
+  t.next_mark_at = std::min(t.next_mark_at, at);
+  pass_marks();
 }
 
 }  // namespace
@@ -55,41 +90,11 @@ void draw_screen_again() {
   the_terminal.redrawn = true;
 }
 
-namespace {
-
-// Past this the top of a screen is forgotten; no screen of the game is
-// anywhere near it.
-constexpr std::size_t screen_memory_limit = std::size_t{256} * 1024;
-
-}  // namespace
-
-void remember_on_screen(std::string_view written, bool cleared) {
+// The console marks each clear, so what is written is never searched for
+// one: remembering costs what is written.
+void remember_on_screen(std::string_view written) {
   std::string& memory = the_terminal.screen_memory;
-  if (cleared) {
-    memory.clear();
-  }
-  const std::string& clear = the_terminal.sequences.clear;
-  if (clear.empty()) {
-    memory.append(written);
-    if (memory.size() > screen_memory_limit) {
-      memory.erase(0, memory.size() - screen_memory_limit);
-    }
-    return;
-  }
-  // Only the bytes just written (and a clear split across the last write)
-  // are searched, never the screen remembered, so a write costs what it
-  // writes.
-  const std::size_t kept = memory.size();
   memory.append(written);
-  const std::size_t search_from = kept >= clear.size() ? kept - clear.size() + 1 : 0;
-  // Forward, as find looks for the first byte with memchr; the last clear
-  // is the screen's start.
-  std::size_t screen_start = 0;
-  for (std::size_t found = memory.find(clear, search_from); found != std::string::npos;
-       found = memory.find(clear, found + clear.size())) {
-    screen_start = found + clear.size();
-  }
-  memory.erase(0, screen_start);
   if (memory.size() > screen_memory_limit) {
     memory.erase(0, memory.size() - screen_memory_limit);
   }
@@ -98,7 +103,8 @@ void remember_on_screen(std::string_view written, bool cleared) {
 std::size_t bytes_to_write_now(std::size_t size, bool& drop) {
   pass_marks();
   const posix_terminal& t = the_terminal;
-  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, next_mark() - t.bytes_written));
+  const auto before_mark =
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, the_terminal.next_mark_at - t.bytes_written));
   drop = t.answer_dropped && t.inside_answer;
   // While dropping, the screen before an answer still goes out, up to it.
   return t.answer_dropped ? before_mark : size;
@@ -108,9 +114,10 @@ void note_written(std::string_view bytes, bool remembered) {
   posix_terminal& t = the_terminal;
   while (!bytes.empty()) {
     pass_marks();
-    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), next_mark() - t.bytes_written));
+    const auto run =
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), the_terminal.next_mark_at - t.bytes_written));
     if (remembered && !t.inside_answer) {
-      remember_on_screen(bytes.substr(0, run), false);
+      remember_on_screen(bytes.substr(0, run));
     }
     t.bytes_written += run;
     bytes.remove_prefix(run);
@@ -121,19 +128,29 @@ void note_written(std::string_view bytes, bool remembered) {
 void drop_answer_if_drawn_again(bool drawn) {
   pass_marks();
   posix_terminal& t = the_terminal;
-  if (drawn && (t.inside_answer || (!t.answer_marks.empty() && t.answer_marks.front().begins))) {
+  if (!drawn) {
+    return;
+  }
+  // An answer is being edited, or is about to be, past the clears before it.
+  const auto next_answer_mark =
+      std::find_if(t.screen_marks.begin() + static_cast<std::ptrdiff_t>(t.first_mark), t.screen_marks.end(),
+                   [](const screen_mark& mark) { return mark.kind != screen_mark_kind::cleared; });
+  if (t.inside_answer ||
+      (next_answer_mark != t.screen_marks.end() && next_answer_mark->kind == screen_mark_kind::answer_begins)) {
     t.answer_dropped = true;
   }
 }
 
 void platform_answer_begins(std::size_t screen_bytes) {
-  the_terminal.answer_marks.push_back({the_terminal.bytes_written + screen_bytes, true, {}});
-  pass_marks();
+  add_mark(the_terminal.bytes_written + screen_bytes, screen_mark_kind::answer_begins);
 }
 
 void platform_answer_done(std::string_view shown, std::size_t still_to_come) {
-  the_terminal.answer_marks.push_back({the_terminal.bytes_written + still_to_come, false, std::string(shown)});
-  pass_marks();
+  add_mark(the_terminal.bytes_written + still_to_come, screen_mark_kind::answer_ends, shown);
+}
+
+void platform_screen_cleared(std::size_t still_to_come) {
+  add_mark(the_terminal.bytes_written + still_to_come, screen_mark_kind::cleared);
 }
 
 bool platform_redraw_screen() {

@@ -10,17 +10,21 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform/posix_sequences.h"
 
-// Where an answer begins or ends, in the stream of bytes written.
-struct answer_mark {
-  std::uint64_t at;   // in the stream of bytes written
-  bool begins;        // where the answer begins, else where it ends
-  std::string shown;  // at its end: the answer as it is finally shown
+// What happens to the screen at a place in the stream of bytes written.
+enum class screen_mark_kind : std::uint8_t { answer_begins, answer_ends, cleared };
+
+struct screen_mark {
+  std::uint64_t at;  // in the stream of bytes written
+  screen_mark_kind kind;
+  // At an answer's end: the length of the answer as it is finally shown,
+  // the next text of the marks' answers_shown.
+  std::size_t shown_length;
 };
 
 struct posix_terminal {
@@ -51,11 +55,20 @@ struct posix_terminal {
 
   // What is on the game's screen: the bytes written since the last clear,
   // drawn again when the game is continued, and the marks of where answers
-  // begin and end in the stream of bytes written (posix_screen.cpp). Never
-  // touched by a handler.
+  // begin and end and where the screen is cleared, in the stream of bytes
+  // written (posix_screen.cpp). Never touched by a handler.
   std::string screen_memory;
   std::uint64_t bytes_written = 0;
-  std::deque<answer_mark> answer_marks;
+  // The marks not yet reached are screen_marks from first_mark on, and
+  // their answers' texts answers_shown from answers_taken on: both are
+  // emptied whenever every mark is reached (at each flush, mostly), so
+  // neither grows and nothing is allocated for a mark.
+  std::vector<screen_mark> screen_marks;
+  std::size_t first_mark = 0;
+  std::string answers_shown;
+  std::size_t answers_taken = 0;
+  // The first mark's place, kept beside them: every write asks for it.
+  std::uint64_t next_mark_at = UINT64_MAX;
   bool inside_answer = false;
   // Drawn again while an answer's bytes were on their way: they are dropped
   // until the editor shows the answer again, or, at its end, the answer as
@@ -135,8 +148,8 @@ std::size_t window_columns();
 // posix_screen.cpp: the memory of the screen.
 
 // Keeps what the screen shows, for drawing it again: everything written
-// since the last clear. cleared says a clear was written just before.
-void remember_on_screen(std::string_view written, bool cleared);
+// since the last clear.
+void remember_on_screen(std::string_view written);
 
 // A redraw came (drawn) before a write: the bytes of an answer being edited
 // that are on their way are then dropped, as the editor shows it again.

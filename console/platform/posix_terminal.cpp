@@ -322,12 +322,12 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
     return {io_status::done, size, 0};
   }
   const bool terminal = platform_output_is_terminal();
-  // A teletype's clear is a line end, after which its screen begins.
+  // A teletype's clear is a line end, after which its screen begins (the
+  // console's mark of the clear says so).
   const bool teletype = terminal && the_terminal.sequences.clear.empty();
   if (teletype && size > 0 && bytes[0] == teletype_clear_mark) {
     const io_attempt put = attempt(write(STDOUT_FILENO, "\n", 1), terminal);
     if (put.status == io_status::done && put.count == 1) {
-      remember_on_screen({}, true);
       note_written(std::string_view(bytes, 1), false);
     }
     return put;

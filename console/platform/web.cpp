@@ -185,6 +185,8 @@ void platform_answer_done(std::string_view shown, std::size_t still_to_come) {
   host_answer_mark(static_cast<double>(the_page.bytes_written + still_to_come), 0, shown.data(),
                    static_cast<int>(shown.size()));
 }
+// page.js finds the clears in what it is written: its memory is text.
+void platform_screen_cleared(std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return host_screen_redrawn() != 0; }
 

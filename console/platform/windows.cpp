@@ -277,6 +277,7 @@ editing_keys platform_editing_keys() { return {}; }
 screen_shape platform_screen_shape() { return {}; }
 void platform_answer_begins(std::size_t /*screen_bytes*/) {}
 void platform_answer_done(std::string_view /*shown*/, std::size_t /*still_to_come*/) {}
+void platform_screen_cleared(std::size_t /*still_to_come*/) {}
 bool platform_redraw_screen() { return false; }
 bool platform_screen_redrawn() { return false; }
 

@@ -171,6 +171,8 @@ std::size_t whole_keys_length(std::string_view keys, bool single_byte) {
   std::size_t at = keys.size();
   if (escape != std::string_view::npos && escape >= from) {
     at = escape;
+  } else if (keys.empty() || static_cast<unsigned char>(keys.back()) < 0x80) {
+    return keys.size();  // a last key of one byte, as most are
   } else {
     while (at > from && (static_cast<unsigned char>(keys[at - 1]) & 0xC0U) == 0x80) {
       --at;
