@@ -73,6 +73,18 @@ bool can_stand_at(const line_editor& editor, std::size_t at, const typed_charact
   return base.name == key_name::character && !is_tab(base) && !joins_the_one_before(base);
 }
 
+bool typed_at_the_end(line_editor& editor, const typed_character& c, std::string& shown) {
+  if (!is_plain(c) || editor.cursor != editor.line.size() || editor.unshown || editor.bytes >= longest_line) {
+    return false;
+  }
+  remember_for_undo(editor, editor.cursor, 0, 1, undo_as::typing);
+  editor.line.push_back(c);
+  ++editor.bytes;
+  editor.cursor = editor.line.size();
+  show_appended(editor, editor.cursor - 1, shown);
+  return true;
+}
+
 void change_line(line_editor& editor, std::size_t at, std::size_t count, std::span<const typed_character> added,
                  std::size_t cursor_after, undo_as how, std::string& shown) {
   remember_for_undo(editor, at, count, added.size(), how);
@@ -92,7 +104,11 @@ void change_line(line_editor& editor, std::size_t at, std::size_t count, std::sp
   }
   const bool at_the_end = at == line.size() && editor.cursor == at;
   if (count == 0 && at_the_end && !added.empty() && !joins_the_one_before(added.front()) && !editor.unshown) {
-    line.insert(line.end(), added.begin(), added.end());
+    if (added.size() == 1) {
+      line.push_back(added.front());  // a key typed: the usual change
+    } else {
+      line.insert(line.end(), added.begin(), added.end());
+    }
     editor.bytes += bytes_of(added);
     editor.cursor = line.size();
     show_appended(editor, at, shown);

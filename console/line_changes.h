@@ -28,6 +28,11 @@ constexpr char bell = '\a';
 void change_line(line_editor& editor, std::size_t at, std::size_t count, std::span<const typed_character> added,
                  std::size_t cursor_after, undo_as how, std::string& shown);
 
+// The usual key, a plain character typed at the end of a line shown as it
+// is, put in and shown as change_line would, without its general case;
+// false, with nothing done, for any other.
+bool typed_at_the_end(line_editor& editor, const typed_character& c, std::string& shown);
+
 // The whole line replaced by another (an earlier answer, a search's find),
 // redrawn from the first character that differs, the cursor at cursor.
 void replace_line(line_editor& editor, const typed_line& line, std::size_t cursor, std::string& shown);

@@ -125,6 +125,7 @@ screen_place place_of(line_editor& editor, std::size_t index) {
 
 void forget_the_screen(line_editor& editor, const screen_shape& shape, std::size_t start_column) {
   editor.shape = shape;
+  editor.cursor_moves = !shape.up.empty() && !shape.right.empty() && !shape.clear_to_end.empty();
   if (!can_move(editor)) {
     editor.shape.columns = 0;  // a backspace cannot go up a row: no rows to count
   }

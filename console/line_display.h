@@ -18,9 +18,7 @@
 // Whether the cursor can go up and right and the screen be erased; without
 // that a line is typed and erased at its end only.
 // Asked at every key, so defined here, where each use sees it.
-inline bool can_move(const line_editor& editor) {
-  return !editor.shape.up.empty() && !editor.shape.right.empty() && !editor.shape.clear_to_end.empty();
-}
+inline bool can_move(const line_editor& editor) { return editor.cursor_moves; }
 
 inline bool is_tab(const typed_character& c) { return c.length == 1 && c.bytes[0] == '\t'; }
 

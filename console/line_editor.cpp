@@ -173,7 +173,9 @@ edit_outcome take_key(line_editor& editor, std::string_view key, key_name name, 
     case key_name::control:
     case key_name::not_a_character: {
       const typed_character c = character_of(editor, key, name);
-      insert(editor, {&c, 1}, undo_as::typing, shown);
+      if (!typed_at_the_end(editor, c, shown)) {
+        insert(editor, {&c, 1}, undo_as::typing, shown);
+      }
       break;
     }
     case key_name::enter:

@@ -81,6 +81,7 @@ struct line_editor {
   std::size_t bytes = 0;   // the line's length in bytes
   std::size_t start_column = 0;
   screen_shape shape;
+  bool cursor_moves = false;  // the shape can move the cursor up and right and erase
   bool single_byte = false;   // the character set has a byte a character
   bool literal_next = false;  // the next key is typed in as it is
   screen_place shown_cursor;  // where the terminal's cursor is
