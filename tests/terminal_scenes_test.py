@@ -4,7 +4,8 @@
 """Scenes a player meets at a terminal, each compared, as pyte draws it,
 with what a game started fresh in the same window and sent the same
 answer shows: the window made narrower, then the answer erased; Ctrl-L
-with an answer half typed; the window narrowed while a write waits on
+with an answer half typed, and at the menu shown again after another
+screen; the window narrowed while a write waits on
 output stopped by Ctrl-S; the window narrowed with no open file to
 spare; keys typed before the game has started; a
 terminal that is not the game's controlling one. Each game then quits
@@ -69,6 +70,33 @@ def redrawn_mid_answer(binary):
     game.type(b"\x0c")
     game.read(0.4)
     failure = differs("Ctrl-L after 12 and Left", game.state(), fresh(binary, 80, 24, b"12\x1b[D"))
+    game.type(b"\x1b[F\x15")
+    return failure or quit_failure(game)
+
+
+def redrawn_after_another_screen(binary):
+    """Ctrl-L at the menu shown again after the information screen: the
+    menu alone, written alone. (The screens before the last clear, written
+    again with their own clears, would look the same.)"""
+    game = game_at_terminal(binary, 80, 24)
+    game.wait_for(MENU_END)
+    first_menu = len(game.shown)
+    game.type(b"2\r")
+    game.wait_for(KEY_PROMPT)
+    game.read(0.2)
+    shown_before = len(game.shown)
+    game.type(b"x")
+    game.wait_for(MENU_END, shown_before)
+    game.read(0.2)
+    game.type(b"12")
+    game.read(0.2)
+    before_redraw = len(game.shown)
+    game.type(b"\x0c")
+    game.read(0.4)
+    failure = differs("Ctrl-L at the menu after the information", game.state(), fresh(binary, 80, 24, b"12"))
+    redrawn = len(game.shown) - before_redraw
+    if failure is None and redrawn > 2 * first_menu:
+        failure = "Ctrl-L wrote %d characters, where the menu as first shown took %d" % (redrawn, first_menu)
     game.type(b"\x1b[F\x15")
     return failure or quit_failure(game)
 
@@ -161,7 +189,7 @@ def main():
     skip_without_a_terminal()
     binary = sys.argv[1]
     failures = []
-    for scene in [narrowed_then_erased, redrawn_mid_answer, resized_while_a_write_waits, narrowed_with_no_files_to_spare,
+    for scene in [narrowed_then_erased, redrawn_mid_answer, redrawn_after_another_screen, resized_while_a_write_waits, narrowed_with_no_files_to_spare,
                   typed_before_the_start, no_controlling_terminal]:
         failure = scene(binary)
         print("%s: %s" % (scene.__name__, "passed" if failure is None else "FAILED"))
