@@ -23,8 +23,9 @@ import time
 LEFT, RIGHT, HOME, UP, DOWN = "\x1b[D", "\x1b[C", "\x1b[H", "\x1b[A", "\x1b[B"
 
 # Each case: its name, the earlier answers Up and Ctrl-R find (whole
-# numbers, none a choice of the menu, so each is one answer), what stty
-# sets first, and its keys (a float is a pause in seconds). Ctrl-R's prompt
+# numbers, none a choice of the menu, so each is one answer), what the
+# shell does first (stty, the environment), its keys (a float is a pause
+# in seconds), and the window's width where it is not 80. Ctrl-R's prompt
 # is readline's in the game's words, put back before comparing.
 CASES = [
     ("a mark joins its letter for Left", [], "", ["e\u0301", LEFT, "X"]),
@@ -57,9 +58,16 @@ CASES = [
     ("Ctrl-R then Right takes the find", ["45", "425"], "", ["\x12", "42", RIGHT]),
     ("Ctrl-R finding nothing", ["45"], "", ["\x12", "7"]),
     # Not ^X, which readline keeps as the prefix of its two-key bindings.
-    ("the terminal's erase key", [], "erase ^B", ["ab", "\x02"]),
-    ("a window of no known size wraps at 80", [], "cols 0 rows 0", ["1234567890" * 10, "\x7f" * 30, "X"]),
-    ("a window of no known size, Home", [], "cols 0 rows 0", ["1234567890" * 10, HOME, "X"]),
+    ("the terminal's erase key", [], "stty erase ^B", ["ab", "\x02"]),
+    ("a window of no known size wraps at terminfo's 80", [], "stty cols 0 rows 0",
+     ["1234567890" * 10, "\x7f" * 30, "X"]),
+    ("a window of no known size, Home", [], "stty cols 0 rows 0", ["1234567890" * 10, HOME, "X"]),
+    # The Linux console's terminfo has no width: COLUMNS, then 80. (The
+    # window is as wide as COLUMNS says: where it is not, both draw amiss.)
+    ("no size and no cols in terminfo: COLUMNS", [], "stty cols 0 rows 0; export TERM=linux COLUMNS=50",
+     ["1234567890" * 6, HOME, "X"], 50),
+    ("no size, no cols in terminfo, no COLUMNS: 80", [], "stty cols 0 rows 0; export TERM=linux; unset COLUMNS",
+     ["1234567890" * 10, "\x7f" * 30, "X"]),
 ]
 
 SEARCH_WORDS = [("(ei osumaa)`", "(failed reverse-i-search)`"), ("(haku)`", "(reverse-i-search)`")]
@@ -69,9 +77,9 @@ COLUMNS, ROWS = 80, 24
 class Pane:
     """A tmux pane of its own server, running one command."""
 
-    def __init__(self, socket, command):
+    def __init__(self, socket, command, columns):
         self.tmux = ["tmux", "-u", "-L", socket, "-f", "/dev/null"]
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-s", "case",
+        subprocess.run(self.tmux + ["new-session", "-d", "-x", str(columns), "-y", str(ROWS), "-s", "case",
                                     command], check=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
 
     def type(self, keys):
@@ -128,16 +136,16 @@ def in_readlines_words(region, cursor):
     return region, cursor
 
 
-def bash_command(inputrc, earlier, stty):
+def bash_command(inputrc, earlier, setup, start_row):
     history = "".join("history -s %s; " % shlex.quote(answer) for answer in earlier)
-    setup = "stty %s; " % stty if stty else ""
-    script = "%sset -o history; %sread -e -r REPLY; sleep 600" % (setup, history)
+    # The read begins on the row the game's answer begins on.
+    down = "printf '%s'; " % ("\\n" * start_row)
+    script = "%s; set -o history; %s%sread -e -r REPLY; sleep 600" % (setup or ":", history, down)
     return "env INPUTRC=%s LC_ALL=C.UTF-8 bash --norc --noprofile -c %s" % (shlex.quote(inputrc), shlex.quote(script))
 
 
-def game_command(binary, stty):
-    setup = "stty %s; " % stty if stty else ""
-    return "env LC_ALL=C.UTF-8 TERM=xterm sh -c %s" % shlex.quote(setup + "exec " + shlex.quote(binary))
+def game_command(binary, setup):
+    return "env LC_ALL=C.UTF-8 TERM=xterm sh -c %s" % shlex.quote("%s; exec %s" % (setup or ":", shlex.quote(binary)))
 
 
 def game_at_its_menu(pane, earlier):
@@ -165,26 +173,29 @@ def wait_until(pane, test, longest=10.0):
 
 
 def play_case(binary, inputrc, case, number):
-    name, earlier, stty, keys = case
+    name, earlier, setup, keys = case[:4]
+    columns = case[4] if len(case) > 4 else COLUMNS
     socket = "tolvi-readline-%d-%d" % (os.getpid(), number)
-    bash = Pane(socket + "-bash", bash_command(inputrc, earlier, stty))
-    game = Pane(socket + "-game", game_command(binary, stty))
+    game = Pane(socket + "-game", game_command(binary, setup), columns)
+    bash = None
     try:
-        bash.rested()
         start = game_at_its_menu(game, earlier)
         if start is None:
             return "%s: the game's menu never came\n%s" % (name, "\n".join(game.screen()[0]))
+        bash = Pane(socket + "-bash", bash_command(inputrc, earlier, setup, start), columns)
+        bash.rested()
         bash.type(keys)
         game.type(keys)
-        theirs = answer_region(bash.rested(), 0)
+        theirs = answer_region(bash.rested(), start)
         ours = in_readlines_words(*answer_region(game.rested(), start))
         if ours != theirs:
             return "%s: the game shows\n  %r, cursor %s\nwhere bash's read -e shows\n  %r, cursor %s" % (
                 name, ours[0], ours[1], theirs[0], theirs[1])
         return None
     finally:
-        bash.end()
         game.end()
+        if bash is not None:
+            bash.end()
 
 
 def main():
