@@ -62,8 +62,11 @@ CASES = [
     ("a window of no known size wraps at terminfo's 80", [], "stty cols 0 rows 0",
      ["1234567890" * 10, "\x7f" * 30, "X"]),
     ("a window of no known size, Home", [], "stty cols 0 rows 0", ["1234567890" * 10, HOME, "X"]),
-    # The Linux console's terminfo has no width: COLUMNS, then 80. (The
-    # window is as wide as COLUMNS says: where it is not, both draw amiss.)
+    # COLUMNS before terminfo's cols, and where the Linux console's has
+    # none, 80. (The window is as wide as COLUMNS says: where it is not,
+    # both draw amiss.)
+    ("no size: COLUMNS before terminfo's cols", [], "stty cols 0 rows 0; export COLUMNS=50",
+     ["1234567890" * 6, HOME, "X"], 50),
     ("no size and no cols in terminfo: COLUMNS", [], "stty cols 0 rows 0; export TERM=linux COLUMNS=50",
      ["1234567890" * 6, HOME, "X"], 50),
     ("no size, no cols in terminfo, no COLUMNS: 80", [], "stty cols 0 rows 0; export TERM=linux; unset COLUMNS",

@@ -198,16 +198,13 @@ screen_shape platform_screen_shape() {
   return {the_terminal.columns, s.up, s.right, s.clear_to_end, columns_in_this_locale};
 }
 
-// As bash: the window's width, and where the window says 0 (a serial
-// line, a pseudo-terminal never sized), the terminal's description, then
-// COLUMNS, then 80.
+// As readline: the window's width, and where the window says 0 (a serial
+// line, a pseudo-terminal never sized), COLUMNS, which the player may have
+// set for just that, then the terminal's description, then 80.
 std::size_t window_columns() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     return size.ws_col;
-  }
-  if (the_terminal.sequences.columns > 0) {
-    return the_terminal.sequences.columns;
   }
   const char* columns = std::getenv("COLUMNS");
   if (columns != nullptr) {
@@ -216,6 +213,9 @@ std::size_t window_columns() {
     if (end != columns && *end == '\0' && value > 0 && value <= 10000) {
       return static_cast<std::size_t>(value);
     }
+  }
+  if (the_terminal.sequences.columns > 0) {
+    return the_terminal.sequences.columns;
   }
   return 80;
 }
