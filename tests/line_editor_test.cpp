@@ -462,6 +462,22 @@ TEST(line_editor_keys, a_line_holds_what_a_terminal_line_holds) {
   EXPECT_TRUE(shown.ends_with("\a\a"));
 }
 
+// Alt-. brings an earlier answer's last word back where it fits to the
+// byte, and rings the bell where it does not.
+TEST(line_editor_keys, a_word_brought_back_fills_the_line_to_the_byte) {
+  for (const auto& [room, fits] : {std::pair{std::size_t{2}, true}, std::pair{std::size_t{1}, false}}) {
+    line_editor editor;
+    std::string shown;
+    begin_line(editor, 0, xterm_80, false);
+    type(editor, "1 ab\r", shown);
+    begin_line(editor, 0, xterm_80, false);
+    const std::string typed(longest_line - room, '7');
+    type(editor, typed + "\x1b.", shown);
+    EXPECT_EQ(line_text(editor), fits ? typed + "ab" : typed) << room << " bytes of room";
+    EXPECT_EQ(shown.ends_with("\a"), !fits) << room << " bytes of room";
+  }
+}
+
 TEST(line_editor_keys, in_a_latin1_locale_a_byte_is_a_character) {
   line_editor editor;
   std::string shown;

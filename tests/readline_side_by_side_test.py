@@ -55,6 +55,7 @@ CASES = [
     ("Ctrl-R finds an earlier answer", ["45", "425", "8"], "", ["\x12", "42"]),
     ("Ctrl-R then Ctrl-G gives the line back", ["45", "425"], "", ["2", "\x12", "42", "\x07"]),
     ("Ctrl-R again for the next older", ["45", "6", "425"], "", ["\x12", "4", "\x12"]),
+    ("Ctrl-R again within the same answer", ["4545", "6"], "", ["\x12", "45", "\x12"]),
     ("Ctrl-R then Right takes the find", ["45", "425"], "", ["\x12", "42", RIGHT]),
     ("Ctrl-R finding nothing", ["45"], "", ["\x12", "7"]),
     # Not ^X, which readline keeps as the prefix of its two-key bindings.
