@@ -417,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ctrl_r + "25\x7f\x7f"
                                "2",
                       "1.25 3", 13},
-        readline_case{"what_is_not_there_rings", earlier_answers, ctrl_r + "7", "", 16, true}),
+        readline_case{"what_is_not_there_rings", earlier_answers, ctrl_r + "7", "", 16, true},
+        readline_case{"backspace_with_nothing_searched_for_rings", earlier_answers, ctrl_r + "\x7f", "", 10, true}),
     [](const testing::TestParamInfo<readline_case>& row) { return std::string(row.param.name); });
 
 TEST(line_editor_keys, up_and_down_step_through_earlier_answers) {
