@@ -25,6 +25,33 @@ if [ "$shown" != "$expected" ]; then
   echo "the viewer named the piped keys otherwise" >&2
   exit 1
 fi
+# Every other name the viewer has for a key, each once.
+expected='Press keys; Ctrl-C ends.
+Enter 0d
+end of input, or delete (Ctrl-D) 04
+Delete ESC [ 3 ~
+kill to the start (Ctrl-U) 15
+kill to the end (Ctrl-K) 0b
+kill a word back (Ctrl-W) 17
+kill a word on (Alt-D) ESC d
+yank the kill before (Alt-Y) ESC y
+the last word of an answer before (Alt-.) ESC .
+transpose (Ctrl-T) 14
+abort (Ctrl-G) 07
+Right ESC [ C
+a word right (Alt-F) ESC f
+End 05
+Up (history) ESC [ A
+Down (history) ESC [ B
+redraw (Ctrl-L) 0c
+the next key as it is (Ctrl-V) 16
+unbound 18'
+shown=$(printf '\r\004\033[3~\025\013\027\033d\033y\033.\024\007\033[C\033f\005\033[A\033[B\014\026\030' | "$viewer")
+if [ "$shown" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$shown") >&2 || true
+  echo "the viewer named the other piped keys otherwise" >&2
+  exit 1
+fi
 echo "piped: every key named as the decoder names it"
 
 socket="tolvi-keys-test-$$"
