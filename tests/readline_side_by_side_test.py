@@ -220,8 +220,8 @@ def main():
         inputrc = os.path.join(work, "inputrc")
         with open(inputrc, "w") as rc:
             rc.write("TAB: tab-insert\n")
-        # A few cases at once, each in tmux servers of its own.
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        # Eight cases at once, each in tmux servers of its own.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
             outcomes = list(pool.map(lambda numbered: play_case(binary, inputrc, numbered[1], numbered[0]),
                                      enumerate(CASES)))
         failures = [outcome for outcome in outcomes if outcome]
