@@ -47,9 +47,10 @@ def set_size(terminal, columns, rows):
 class game_at_terminal:
     """The game started on a new pseudo-terminal of columns by rows, with
     TERM=xterm; early, when given, is typed before the game has started;
-    open_files, when given, is as many files as it may have open."""
+    open_files, when given, is as many files as it may have open; locale,
+    when given, is its LC_ALL."""
 
-    def __init__(self, binary, columns, rows, early=b"", open_files=None):
+    def __init__(self, binary, columns, rows, early=b"", open_files=None, locale=None):
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             set_size(sys.stdin.fileno(), columns, rows)
@@ -60,6 +61,8 @@ class game_at_terminal:
                 resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
             os.environ["TERM"] = "xterm"
             os.environ.pop("COLUMNS", None)
+            if locale:
+                os.environ["LC_ALL"] = locale
             os.execv(binary, [binary])
         if early:
             os.write(self.master, early)

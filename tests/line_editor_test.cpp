@@ -463,6 +463,16 @@ TEST(line_editor_keys, a_line_holds_what_a_terminal_line_holds) {
   EXPECT_TRUE(shown.ends_with("\a\a"));
 }
 
+// Typed at its start (each key a change inside the line), a line holds as
+// much as typed at its end.
+TEST(line_editor_keys, a_line_typed_at_its_start_holds_as_much) {
+  line_editor editor;
+  std::string shown;
+  begin_line(editor, 0, xterm_80, false);
+  type(editor, "1" + home + std::string(longest_line, '2'), shown);
+  EXPECT_EQ(line_text(editor), std::string(longest_line - 1, '2') + "1");
+}
+
 // Alt-. brings an earlier answer's last word back where it fits to the
 // byte, and rings the bell where it does not.
 TEST(line_editor_keys, a_word_brought_back_fills_the_line_to_the_byte) {

@@ -5,7 +5,7 @@
 with what a game started fresh in the same window and sent the same
 answer shows: the window made narrower, then the answer erased; Ctrl-L
 with an answer half typed, and at the menu shown again after another
-screen; the window narrowed while a write waits on
+screen; a locale that is not installed; the window narrowed while a write waits on
 output stopped by Ctrl-S; the window narrowed with no open file to
 spare; keys typed before the game has started; a
 terminal that is not the game's controlling one. Each game then quits
@@ -101,6 +101,22 @@ def redrawn_after_another_screen(binary):
     return failure or quit_failure(game)
 
 
+def a_locale_not_installed(binary):
+    """LC_ALL naming a locale the system lacks (one an ssh session brought
+    along): the game plays with C.UTF-8's widths, and ä Left X shows as in
+    a fresh game."""
+    game = game_at_terminal(binary, 80, 24, locale="xx_XX.UTF-8")
+    if not game.wait_for(MENU_END):
+        game.end()
+        return "the main menu never came"
+    game.read(0.2)
+    game.type("ä\x1b[DX".encode())
+    game.read(0.4)
+    failure = differs("ä Left X", game.state(), fresh(binary, 80, 24, "ä\x1b[DX".encode()))
+    game.type(b"\x1b[F\x15")
+    return failure or quit_failure(game)
+
+
 def resized_while_a_write_waits(binary):
     """Output stopped with Ctrl-S, so that the game's echo of 2 waits in
     its write; the window narrowed to 40 columns then (a signal in the
@@ -189,7 +205,8 @@ def main():
     skip_without_a_terminal()
     binary = sys.argv[1]
     failures = []
-    for scene in [narrowed_then_erased, redrawn_mid_answer, redrawn_after_another_screen, resized_while_a_write_waits, narrowed_with_no_files_to_spare,
+    for scene in [narrowed_then_erased, redrawn_mid_answer, redrawn_after_another_screen, a_locale_not_installed,
+                  resized_while_a_write_waits, narrowed_with_no_files_to_spare,
                   typed_before_the_start, no_controlling_terminal]:
         failure = scene(binary)
         print("%s: %s" % (scene.__name__, "passed" if failure is None else "FAILED"))
