@@ -29,6 +29,15 @@ void remember_for_undo(line_editor& editor, std::size_t at, std::size_t count, s
       {at, typed_line(first, first + static_cast<std::ptrdiff_t>(count)), added, how == undo_as::with_the_one_before});
 }
 
+// Characters put on the end of a line shown as it is, and shown there.
+void append_at_the_end(line_editor& editor, std::span<const typed_character> added, std::string& shown) {
+  const std::size_t at = editor.line.size();
+  editor.line.insert(editor.line.end(), added.begin(), added.end());
+  editor.bytes += bytes_of(added);
+  editor.cursor = editor.line.size();
+  show_appended(editor, at, shown);
+}
+
 }  // namespace
 
 bool same_text(const typed_character& a, const typed_character& b) { return a.text() == b.text(); }
@@ -40,11 +49,7 @@ typed_character character_of(const line_editor& editor, std::string_view bytes, 
   c.length = static_cast<std::uint8_t>(std::min(bytes.size(), c.bytes.size()));
   std::copy_n(bytes.begin(), c.length, c.bytes.begin());
   c.name = name;
-  // A byte of its own as a character is one column, whatever the set.
-  const bool one_byte = c.length == 1 && name == key_name::character;
-  c.columns = one_byte
-                  ? 1
-                  : static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
+  c.columns = static_cast<std::uint8_t>(typed_width(c.text(), name, editor.single_byte, editor.shape.columns_of));
   return c;
 }
 
@@ -78,10 +83,7 @@ bool typed_at_the_end(line_editor& editor, const typed_character& c, std::string
     return false;
   }
   remember_for_undo(editor, editor.cursor, 0, 1, undo_as::typing);
-  editor.line.push_back(c);
-  ++editor.bytes;
-  editor.cursor = editor.line.size();
-  show_appended(editor, editor.cursor - 1, shown);
+  append_at_the_end(editor, {&c, 1}, shown);
   return true;
 }
 
@@ -104,14 +106,7 @@ void change_line(line_editor& editor, std::size_t at, std::size_t count, std::sp
   }
   const bool at_the_end = at == line.size() && editor.cursor == at;
   if (count == 0 && at_the_end && !added.empty() && !joins_the_one_before(added.front()) && !editor.unshown) {
-    if (added.size() == 1) {
-      line.push_back(added.front());  // a key typed: the usual change
-    } else {
-      line.insert(line.end(), added.begin(), added.end());
-    }
-    editor.bytes += bytes_of(added);
-    editor.cursor = line.size();
-    show_appended(editor, at, shown);
+    append_at_the_end(editor, added, shown);
     return;
   }
   // A mark alone is taken off by drawing its letter again.

@@ -13,26 +13,20 @@ import os
 import pty
 import re
 import select
-import shutil
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from skip_reasons import skip_without, skip_without_a_terminal  # noqa: E402
+
 binary = sys.argv[1]
-if shutil.which("strace") is None:
-    print("skipped: strace is not installed", file=sys.stderr)
-    sys.exit(77)
+skip_without("strace")
 if subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True).returncode != 0:
     print("skipped: strace cannot trace here", file=sys.stderr)
     sys.exit(77)
 
-try:
-    probe = os.openpty()
-    os.close(probe[0])
-    os.close(probe[1])
-except OSError as error:
-    print("skipped: no pseudo-terminal can be made here (%s)" % error, file=sys.stderr)
-    sys.exit(77)
+skip_without_a_terminal()
 
 trace = os.path.join(tempfile.mkdtemp(), "trace")
 pid, master = pty.fork()

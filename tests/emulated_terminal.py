@@ -25,19 +25,12 @@ except ImportError:
     print("skipped: python3-pyte is not installed", file=sys.stderr)
     sys.exit(77)
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from skip_reasons import skip_without_a_terminal  # noqa: E402,F401  (the tests take it from here)
+
 PATIENCE_S = 20
 MENU_END = "3.Lopettaa".encode()
 KEY_PROMPT = "näppäintä . . . ".encode()
-
-
-def skip_without_a_terminal():
-    try:
-        master, slave = os.openpty()
-        os.close(master)
-        os.close(slave)
-    except OSError as error:
-        print("skipped: no pseudo-terminal can be made here (%s)" % error, file=sys.stderr)
-        sys.exit(77)
 
 
 def set_size(terminal, columns, rows):

@@ -14,11 +14,13 @@ Exits 77, skipped, where tmux or bash is missing."""
 import concurrent.futures
 import os
 import shlex
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from skip_reasons import skip_without, skip_without_a_terminal  # noqa: E402
 
 LEFT, RIGHT, HOME, UP, DOWN = "\x1b[D", "\x1b[C", "\x1b[H", "\x1b[A", "\x1b[B"
 
@@ -203,16 +205,8 @@ def play_case(binary, inputrc, case, number):
 
 
 def main():
-    for tool in ["tmux", "bash"]:
-        if shutil.which(tool) is None:
-            print("skipped: %s is not installed" % tool, file=sys.stderr)
-            return 77
-    try:
-        for end in os.openpty():
-            os.close(end)
-    except OSError:
-        print("skipped: no pseudo-terminal can be made here", file=sys.stderr)
-        return 77
+    skip_without("tmux", "bash")
+    skip_without_a_terminal()
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as work:
         # readline's Tab completes; the game's inserts a Tab, as readline's

@@ -103,20 +103,18 @@ void remember_on_screen(std::string_view written) {
 std::size_t bytes_to_write_now(std::size_t size, bool& drop) {
   pass_marks();
   const posix_terminal& t = the_terminal;
-  const auto before_mark =
-      static_cast<std::size_t>(std::min<std::uint64_t>(size, the_terminal.next_mark_at - t.bytes_written));
+  const auto before_mark = static_cast<std::size_t>(std::min<std::uint64_t>(size, t.next_mark_at - t.bytes_written));
   drop = t.answer_dropped && t.inside_answer;
   // While dropping, the screen before an answer still goes out, up to it.
   return t.answer_dropped ? before_mark : size;
 }
 
-void note_written(std::string_view bytes, bool remembered) {
+void note_written(std::string_view bytes) {
   posix_terminal& t = the_terminal;
   while (!bytes.empty()) {
     pass_marks();
-    const auto run =
-        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), the_terminal.next_mark_at - t.bytes_written));
-    if (remembered && !t.inside_answer) {
+    const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), t.next_mark_at - t.bytes_written));
+    if (!t.inside_answer) {
       remember_on_screen(bytes.substr(0, run));
     }
     t.bytes_written += run;

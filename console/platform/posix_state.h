@@ -159,9 +159,10 @@ void drop_answer_if_drawn_again(bool drawn);
 // answer's, dropped: counted as written, not written.
 std::size_t bytes_to_write_now(std::size_t size, bool& drop);
 
-// Bytes that went out: remembered (when remembered) where they are the
-// screen's and not an answer's.
-void note_written(std::string_view bytes, bool remembered);
+// Bytes that went out, or were dropped as an answer's: remembered where
+// they are the screen's and not an answer's. (A teletype's clear byte is
+// forgotten at once, at the clear's mark just after it.)
+void note_written(std::string_view bytes);
 
 // The terminal is gone: the game ends as SIGHUP ends it; started to ignore
 // that signal (nohup), as at the end of its input, with status 0.

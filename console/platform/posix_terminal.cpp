@@ -318,7 +318,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
   bool drop = false;
   size = bytes_to_write_now(size, drop);
   if (drop) {
-    note_written(std::string_view(bytes, size), false);
+    note_written(std::string_view(bytes, size));
     return {io_status::done, size, 0};
   }
   const bool terminal = platform_output_is_terminal();
@@ -328,7 +328,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
   if (teletype && size > 0 && bytes[0] == teletype_clear_mark) {
     const io_attempt put = attempt(write(STDOUT_FILENO, "\n", 1), terminal);
     if (put.status == io_status::done && put.count == 1) {
-      note_written(std::string_view(bytes, 1), false);
+      note_written(std::string_view(bytes, 1));
     }
     return put;
   }
@@ -337,7 +337,7 @@ io_attempt platform_write_some(const char* bytes, std::size_t size) {
   }
   const io_attempt put = attempt(write(STDOUT_FILENO, bytes, size), terminal);
   if (put.status == io_status::done && terminal) {
-    note_written(std::string_view(bytes, put.count), true);
+    note_written(std::string_view(bytes, put.count));
   }
   return put;
 }
