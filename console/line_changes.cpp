@@ -83,7 +83,14 @@ bool typed_at_the_end(line_editor& editor, const typed_character& c, std::string
     return false;
   }
   remember_for_undo(editor, editor.cursor, 0, 1, undo_as::typing);
-  append_at_the_end(editor, {&c, 1}, shown);
+  editor.line.push_back(c);
+  ++editor.bytes;
+  editor.cursor = editor.line.size();
+  if (editor.places.size() == editor.line.size()) {
+    show_plain_appended(editor, shown);
+  } else {
+    show_appended(editor, editor.line.size() - 1, shown);
+  }
   return true;
 }
 

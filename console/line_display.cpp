@@ -172,6 +172,16 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
   move_cursor_to(editor, editor.cursor, shown);
 }
 
+void show_plain_appended(line_editor& editor, std::string& shown) {
+  const typed_character& c = editor.line.back();
+  const screen_place place = place_after(editor, editor.places.back(), c);
+  editor.places.push_back(place);
+  shown += static_cast<char>(c.bytes[0]);
+  editor.pending_wrap = place.column == 0;
+  editor.shown_end = place;
+  editor.shown_cursor = place;
+}
+
 void show_appended(line_editor& editor, std::size_t first, std::string& shown) {
   for (std::size_t i = first; i < editor.line.size(); ++i) {
     show_character(editor, editor.shown_end, editor.line[i], shown);

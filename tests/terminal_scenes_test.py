@@ -6,7 +6,7 @@ with what a game started fresh in the same window and sent the same
 answer shows: the window made narrower, then the answer erased; Ctrl-L
 with an answer half typed, and at the menu shown again after another
 screen; a locale that is not installed; the window narrowed while a write waits on
-output stopped by Ctrl-S; the window narrowed with no open file to
+output stopped by Ctrl-S, after Enter and with an answer half typed; the window narrowed with no open file to
 spare; keys typed before the game has started; a
 terminal that is not the game's controlling one. Each game then quits
 with status 0.
@@ -140,6 +140,27 @@ def resized_while_a_write_waits(binary):
     return failure or quit_failure(game)
 
 
+def resized_while_an_answers_echo_waits(binary):
+    """As above, with 12 typed and no Enter: the answer's echo is on its
+    way when the window is narrowed, so it is dropped and the answer shown
+    again once, where a game started at 40 columns shows 12 typed."""
+    game = game_at_terminal(binary, 80, 24)
+    game.wait_for(MENU_END)
+    game.read(0.2)
+    game.type(b"\x13")
+    game.read(0.1)
+    game.type(b"12")
+    game.read(0.3)
+    game.resize(40, 24)
+    game.read(0.3)
+    game.type(b"\x11")
+    game.read(0.5)
+    failure = differs("12 with output stopped, then narrowed to 40 columns and output started",
+                      game.state(), fresh(binary, 40, 24, b"12"))
+    game.type(b"\x15")
+    return failure or quit_failure(game)
+
+
 def narrowed_with_no_files_to_spare(binary):
     """With no open file to spare beyond the terminal's (so no pipe for its
     signals), the game still draws its screen again when the window is
@@ -206,7 +227,7 @@ def main():
     binary = sys.argv[1]
     failures = []
     for scene in [narrowed_then_erased, redrawn_mid_answer, redrawn_after_another_screen, a_locale_not_installed,
-                  resized_while_a_write_waits, narrowed_with_no_files_to_spare,
+                  resized_while_a_write_waits, resized_while_an_answers_echo_waits, narrowed_with_no_files_to_spare,
                   typed_before_the_start, no_controlling_terminal]:
         failure = scene(binary)
         print("%s: %s" % (scene.__name__, "passed" if failure is None else "FAILED"))

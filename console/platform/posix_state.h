@@ -21,10 +21,11 @@ enum class screen_mark_kind : std::uint8_t { answer_begins, answer_ends, cleared
 
 struct screen_mark {
   std::uint64_t at;  // in the stream of bytes written
+  // At an answer's end: where in answers_shown the answer as it is finally
+  // shown is, and how long.
+  std::uint32_t shown_from;
+  std::uint32_t shown_length;
   screen_mark_kind kind;
-  // At an answer's end: the length of the answer as it is finally shown,
-  // the next text of the marks' answers_shown.
-  std::size_t shown_length;
 };
 
 struct posix_terminal {
@@ -53,29 +54,32 @@ struct posix_terminal {
   // fg is the player's normal one (a SIGCONT alone finds the game's own).
   volatile sig_atomic_t gave_mode_back = 0;
 
-  // What is on the game's screen: the bytes written since the last clear,
-  // drawn again when the game is continued, and the marks of where answers
-  // begin and end and where the screen is cleared, in the stream of bytes
-  // written (posix_screen.cpp). Never touched by a handler.
-  std::string screen_memory;
+  // What is on the game's screen (posix_screen.cpp), never touched by a
+  // handler: the bytes written since the last clear, the editor's among
+  // them, with the marks of where each answer begins and ends in them; the
+  // screen drawn again is those bytes with each answer as it was finally
+  // shown in place of the editor's. Past them, the marks not yet reached.
+  std::string screen_log;
+  std::uint64_t log_starts_at = 0;        // in the stream of bytes written
+  bool log_starts_inside_answer = false;  // its top was forgotten inside one
   std::uint64_t bytes_written = 0;
-  // The marks not yet reached are screen_marks from first_mark on, and
-  // their answers' texts answers_shown from answers_taken on: both are
-  // emptied whenever every mark is reached (at each flush, mostly), so
-  // neither grows and nothing is allocated for a mark.
+  // The marks in the stream's order, and the texts of their answer ends:
+  // the screen's from first_mark on, the rest forgotten and let go in a
+  // piece from time to time, so that a clear moves nothing.
   std::vector<screen_mark> screen_marks;
-  std::size_t first_mark = 0;
   std::string answers_shown;
-  std::size_t answers_taken = 0;
-  // The first mark's place, kept beside them: every write asks for it.
-  std::uint64_t next_mark_at = UINT64_MAX;
-  bool inside_answer = false;
+  std::size_t first_mark = 0;
+  // The first clear not reached, and its place: every write asks for it.
+  std::size_t next_clear = SIZE_MAX;
+  std::uint64_t next_clear_at = UINT64_MAX;
   // Drawn again while an answer's bytes were on their way: they are dropped
   // until the editor shows the answer again, or, at its end, the answer as
-  // done is shown in their place.
+  // done is shown in their place. Only then are the marks taken one by one.
   bool answer_dropped = false;
-  bool redrawn = false;     // the screen was drawn again; the console has not been told
-  std::size_t columns = 0;  // the window's width, 0 when not known
+  std::size_t marks_walked = 0;  // the marks taken so far, while dropping
+  bool inside_answer = false;    // at the last mark taken, while dropping
+  bool redrawn = false;          // the screen was drawn again; the console has not been told
+  std::size_t columns = 0;       // the window's width, 0 when not known
 };
 
 extern posix_terminal the_terminal;
@@ -147,10 +151,6 @@ std::size_t window_columns();
 
 // posix_screen.cpp: the memory of the screen.
 
-// Keeps what the screen shows, for drawing it again: everything written
-// since the last clear.
-void remember_on_screen(std::string_view written);
-
 // A redraw came (drawn) before a write: the bytes of an answer being edited
 // that are on their way are then dropped, as the editor shows it again.
 void drop_answer_if_drawn_again(bool drawn);
@@ -159,9 +159,9 @@ void drop_answer_if_drawn_again(bool drawn);
 // answer's, dropped: counted as written, not written.
 std::size_t bytes_to_write_now(std::size_t size, bool& drop);
 
-// Bytes that went out, or were dropped as an answer's: remembered where
-// they are the screen's and not an answer's. (A teletype's clear byte is
-// forgotten at once, at the clear's mark just after it.)
+// Bytes that went out, or were dropped as an answer's: kept as the screen's
+// since its last clear. (A teletype's clear byte is forgotten at once, at
+// the clear's mark just after it.)
 void note_written(std::string_view bytes);
 
 // The terminal is gone: the game ends as SIGHUP ends it; started to ignore
