@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,46 +23,45 @@ constexpr std::string_view clear = "\x1b[H\x1b[2J";
 constexpr std::size_t memory_limit = std::size_t{256} * 1024;
 
 // The terminal's output, into a file for the length of a test.
-class screen_memory : public testing::Test {
- protected:
+struct screen_memory : testing::Test {
   void SetUp() override {
     the_terminal = posix_terminal{};
     the_terminal.sequences.clear = clear;
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     saved_output = dup(STDOUT_FILENO);
-    terminal = std::tmpfile();
-    ASSERT_NE(terminal, nullptr);
-    dup2(fileno(terminal), STDOUT_FILENO);
+    std::string name = (std::filesystem::temp_directory_path() / "tolvi-screen-XXXXXX").string();
+    terminal = mkstemp(name.data());
+    ASSERT_GE(terminal, 0);
+    unlink(name.c_str());
+    dup2(terminal, STDOUT_FILENO);
   }
 
   void TearDown() override {
     dup2(saved_output, STDOUT_FILENO);
     close(saved_output);
-    std::fclose(terminal);
+    close(terminal);
   }
 
   // Bytes the console's flush hands over, as the back-end writes them:
   // those it drops are counted as written and not shown.
-  void write(std::string_view bytes) {
+  static void write(std::string_view bytes) {
     while (!bytes.empty()) {
       bool drop = false;
       const std::size_t now = bytes_to_write_now(bytes.size(), drop);
       if (!drop) {
-        shown_now(bytes.substr(0, now));
+        write_all_or_drop(bytes.substr(0, now));
       }
       note_written(bytes.substr(0, now));
       bytes.remove_prefix(now);
     }
   }
 
-  static void shown_now(std::string_view bytes) { write_all_or_drop(bytes); }
-
   // Everything the terminal got since the last look. (pread leaves the
   // offset the back-end writes at alone.)
   std::string terminal_got() {
     std::string got;
     std::array<char, 65536> piece{};
-    for (ssize_t read = 0; (read = pread(fileno(terminal), piece.data(), piece.size(), seen)) > 0; seen += read) {
+    for (ssize_t read = 0; (read = pread(terminal, piece.data(), piece.size(), seen)) > 0; seen += read) {
       got.append(piece.data(), static_cast<std::size_t>(read));
     }
     return got;
@@ -73,7 +74,7 @@ class screen_memory : public testing::Test {
   }
 
   int saved_output = -1;
-  std::FILE* terminal = nullptr;
+  int terminal = -1;
   off_t seen = 0;
 };
 
@@ -115,7 +116,7 @@ TEST_F(screen_memory, many_screens_each_marked_ahead_of_the_last_keep_their_own_
     platform_answer_done(answer, ahead + clear.size() + prompt.size() + answer.size());
     const std::string last = unwritten;
     write(last);
-    unwritten = std::string(clear) + prompt + answer;
+    unwritten.assign(clear).append(prompt).append(answer);
     if (i > 0) {
       ASSERT_EQ(redrawn(), last) << "at screen " << i - 1;
     }
