@@ -202,7 +202,8 @@ TEST(resident_memory, reads_the_same_from_ps_as_from_proc) {
   EXPECT_LE(std::labs(from_ps - read), read / 10) << "ps: " << from_ps << " kB, /proc: " << read << " kB";
 }
 
-// Typed ahead of a key wait, past the bound (4095 bytes) in one burst:
+// Typed ahead of a key wait, past the bound (4095 bytes) in one burst,
+// longer than the terminal's buffer, so that it comes in pieces:
 // the rest is dropped with the bell, the wait waits for a fresh key, and
 // a character the bound cuts is dropped whole, not shown cut.
 TEST_F(in_terminal, keys_typed_past_the_bound_are_dropped_and_the_wait_waits) {
