@@ -117,46 +117,40 @@ def a_locale_not_installed(binary):
     return failure or quit_failure(game)
 
 
-def resized_while_a_write_waits(binary):
-    """Output stopped with Ctrl-S, so that the game's echo of 2 waits in
-    its write; the window narrowed to 40 columns then (a signal in the
-    middle of the write); Ctrl-Q: the information screen that Enter opens
-    is what a game started at 40 columns shows, nothing lost or doubled."""
+def typed_with_output_stopped_then_narrowed(binary, keys):
+    """A game at its menu sent keys with output stopped by Ctrl-S, so that
+    their echo waits in its write; the window narrowed to 40 columns then
+    (a signal in the middle of the write); Ctrl-Q. The game, and its screen
+    as pyte draws it beside a fresh game's at 40 columns sent the keys."""
     game = game_at_terminal(binary, 80, 24)
     game.wait_for(MENU_END)
     game.read(0.2)
     game.type(b"\x13")
     game.read(0.1)
-    game.type(b"2\r")
+    game.type(keys)
     game.read(0.3)
     game.resize(40, 24)
     game.read(0.3)
     game.type(b"\x11")
     game.read(0.5)
-    failure = differs("2 and Enter with output stopped, then narrowed to 40 columns and output started",
-                      game.state(), fresh(binary, 40, 24, b"2\r"))
+    failure = differs("%r with output stopped, then narrowed to 40 columns and output started" % keys,
+                      game.state(), fresh(binary, 40, 24, keys))
+    return game, failure
+
+
+def resized_while_a_write_waits(binary):
+    """2 and Enter: the information screen that Enter opens is what a game
+    started at 40 columns shows, nothing lost or doubled."""
+    game, failure = typed_with_output_stopped_then_narrowed(binary, b"2\r")
     game.type(b"x")
     game.wait_for(MENU_END, game.shown.find("Lisää inffoa".encode()))
     return failure or quit_failure(game)
 
 
 def resized_while_an_answers_echo_waits(binary):
-    """As above, with 12 typed and no Enter: the answer's echo is on its
-    way when the window is narrowed, so it is dropped and the answer shown
-    again once, where a game started at 40 columns shows 12 typed."""
-    game = game_at_terminal(binary, 80, 24)
-    game.wait_for(MENU_END)
-    game.read(0.2)
-    game.type(b"\x13")
-    game.read(0.1)
-    game.type(b"12")
-    game.read(0.3)
-    game.resize(40, 24)
-    game.read(0.3)
-    game.type(b"\x11")
-    game.read(0.5)
-    failure = differs("12 with output stopped, then narrowed to 40 columns and output started",
-                      game.state(), fresh(binary, 40, 24, b"12"))
+    """12 and no Enter: the answer's echo is on its way when the window is
+    narrowed, so it is dropped and the answer shown again once."""
+    game, failure = typed_with_output_stopped_then_narrowed(binary, b"12")
     game.type(b"\x15")
     return failure or quit_failure(game)
 
