@@ -182,6 +182,21 @@ TEST_F(in_terminal, a_signal_with_the_output_full_still_ends_the_game) {
   EXPECT_TRUE(is_normal_mode(terminal_mode(game)));
 }
 
+// The same terminal full only for a moment, read again 30 ms after the
+// signal: the alternate screen's end still reaches it, the game having
+// tried again while it was full.
+TEST_F(in_terminal, a_signal_with_the_output_full_for_a_moment_still_leaves_the_alternate_screen) {
+  ASSERT_NE(start_game(), std::string::npos);
+  type_keys(game, repeated("2\r", 1500));
+  usleep(500000);
+  kill(game.pid, SIGTERM);
+  usleep(30000);
+  const int status = wait_for_end(game);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(ends_with(game.screen, leave));
+}
+
 // Started under nohup, the game outlives its window: wherever it was, the
 // terminal's going is the end of its input, status 0 and not a word more.
 struct hangup_case {
