@@ -22,10 +22,12 @@ from emulated_terminal import MENU_END, KEY_PROMPT, game_at_terminal, skip_witho
 
 # Every key but those that end the answer or the game (Enter, Ctrl-D on an
 # empty line, the terminal's signals and its flow control). U+0378 is
-# unassigned: the C library gives it no width, and a terminal one column.
+# unassigned: the C library gives it no width, and a terminal one column;
+# so is U+2E9A, in a block whose characters are wide. U+0730 is a Syriac
+# mark, of no width.
 KEYS = ["1", "2", " ", "ä", "日", "\x7f", "\x08", "\x1b[D", "\x1b[C", "\x1b[H", "\x1b[F", "\x1b[3~", "\x0b", "\x15",
         "\x17", "\x19", "\x1by", "\x1bd", "\x1b.", "\x14", "\x1f", "\x1b[A", "\x1b[B", "\x12", "\x07", "\x0c", "\x16",
-        "\t", "\x1bb", "\x1bf", "\x1b[1;5C", "\x1b[1;5D", "\x1b\x7f", "\x1b[3;5~", "\u0301", "\u0378", "\x02", "\x06", "\x01",
+        "\t", "\x1bb", "\x1bf", "\x1b[1;5C", "\x1b[1;5D", "\x1b\x7f", "\x1b[3;5~", "\u0301", "\u0378", "\u2e9a", "\u0730", "\x02", "\x06", "\x01",
         "\x05", "\x0e", "\x10"]
 STRAY = [b"\xff", b"\x9b", b"\xc3", b"\xe6\x97", b"\x1b[2J", b"\x1b[15~", b"\x1bOP", b"\x1b[", b"\x1b", b"\x1b[200~"]
 SIZES = [(80, 24), (20, 24), (9, 30)]
