@@ -16,6 +16,7 @@ import struct
 import sys
 import termios
 import time
+import unicodedata
 
 try:
     import pyte
@@ -31,6 +32,24 @@ from skip_reasons import skip_without_a_terminal  # noqa: E402,F401  (the tests 
 PATIENCE_S = 20
 MENU_END = "3.Lopettaa".encode()
 KEY_PROMPT = "näppäintä . . . ".encode()
+
+
+class xterm_screen(pyte.Screen):
+    """pyte's screen, but for one thing it does otherwise than xterm: a
+    mark of no width written at the end of a full row joins the row's last
+    character and leaves the wrap pending, where pyte would wrap first and
+    join it to nothing."""
+
+    def draw(self, data):
+        for char in data:
+            if (self.cursor.x == self.columns and pyte.modes.DECAWM in self.mode and pyte.screens.wcwidth(char) == 0
+                    and unicodedata.combining(char)):
+                line = self.buffer[self.cursor.y]
+                last = line[self.columns - 1]
+                line[self.columns - 1] = last._replace(data=unicodedata.normalize("NFC", last.data + char))
+                self.dirty.add(self.cursor.y)
+            else:
+                super().draw(char)
 
 
 def set_size(terminal, columns, rows):
@@ -59,7 +78,7 @@ class game_at_terminal:
             os.execv(binary, [binary])
         if early:
             os.write(self.master, early)
-        self.screen = pyte.Screen(columns, rows)
+        self.screen = xterm_screen(columns, rows)
         self.stream = pyte.ByteStream(self.screen)
         self.shown = b""
 
