@@ -270,6 +270,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the C1 controls, a lead of C2 is a letter like any other.
         key_case{"a_character_with_the_lowest_lead", "°§", "°§", "°§"},
         key_case{"an_overlong_form", "\xc0\xaf", "\xc0\xaf", "M-@M-/"},
+        // The leads whose next byte has a range of its own: E0 (no overlong
+        // forms), ED (no surrogates), F0 and F4 (nothing past U+10FFFF).
+        key_case{"a_thai_letter_of_the_lead_e0", "\xe0\xb8\x81", "\xe0\xb8\x81", "\xe0\xb8\x81"},
+        key_case{"an_overlong_three_byte_form", "\xe0\x80\xaf", "\xe0\x80\xaf", "M-`M-^@M-/"},
+        key_case{"a_surrogate", "\xed\xa0\x80", "\xed\xa0\x80", "M-mM- M-^@"},
+        key_case{"a_letter_past_the_basic_plane", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+        key_case{"past_the_last_code_point", "\xf4\x90\x80\x80", "\xf4\x90\x80\x80", "M-tM-^PM-^@M-^@"},
         key_case{"a_character_cut_short_by_the_end", "1\xe6\x97", "1\xe6\x97", "1M-fM-^W"},
         key_case{"letters_and_wide_characters_whole", "ä日" + left + "\x7f", "日", "ä日\b\b\b日\x1b[J\b\b"}),
     [](const testing::TestParamInfo<key_case>& row) { return std::string(row.param.name); });

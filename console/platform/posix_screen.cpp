@@ -54,6 +54,7 @@ void forget_marks_before(std::size_t end) {
   if (t.first_mark == t.screen_marks.size()) {
     t.screen_marks.clear();
     t.answers_shown.clear();
+    t.marks_walked = 0;
   } else if (t.first_mark >= forgotten_marks_kept) {
     t.screen_marks.erase(t.screen_marks.begin(), t.screen_marks.begin() + static_cast<std::ptrdiff_t>(t.first_mark));
     const std::uint32_t texts_forgotten = t.screen_marks.front().shown_from;
