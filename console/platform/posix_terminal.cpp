@@ -367,14 +367,18 @@ key_wait_start platform_begin_key_wait(std::string& typed_ahead) {
   // What the terminal holds now, not a flood that never stops: the game
   // goes on under one, a burst's worth of its keys dropped at each wait.
   // A burst longer than the terminal's buffer (4 KB on Linux) comes in
-  // pieces as the game reads them: once keys are typed ahead, the next
-  // piece is waited for a moment, so that the rest of one burst never
-  // ends the wait by itself. Nothing typed ahead, nothing is waited for.
+  // pieces as the game reads them: once more is typed ahead than anyone
+  // types before a prompt comes (a paste, a flood), the next piece is
+  // waited for a moment, so that the rest of one burst never ends the wait
+  // by itself. Keys typed ahead by hand are not waited for: the next key
+  // may already be meant for the wait.
   constexpr std::size_t most_dropped = std::size_t{64} * 1024;
+  constexpr std::size_t a_burst = 64;
   constexpr int next_piece_ms = 100;
   typed_ahead_bound bound{typed_ahead_limit, platform_uses_latin1()};
   std::array<char, 256> bytes{};
-  while (bound.dropped < most_dropped && input_ready(typed_ahead.empty() && bound.dropped == 0 ? 0 : next_piece_ms)) {
+  while (bound.dropped < most_dropped &&
+         input_ready(typed_ahead.size() + bound.dropped >= a_burst ? next_piece_ms : 0)) {
     const io_attempt got = platform_read_some(bytes.data(), bytes.size());
     if (got.status == io_status::interrupted) {
       continue;
