@@ -86,11 +86,7 @@ bool typed_at_the_end(line_editor& editor, const typed_character& c, std::string
   editor.line.push_back(c);
   ++editor.bytes;
   editor.cursor = editor.line.size();
-  if (editor.places.size() == editor.line.size()) {
-    show_plain_appended(editor, shown);
-  } else {
-    show_appended(editor, editor.line.size() - 1, shown);
-  }
+  show_plain_appended(editor, shown);
   return true;
 }
 

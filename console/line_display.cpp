@@ -173,6 +173,11 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown) {
 }
 
 void show_plain_appended(line_editor& editor, std::string& shown) {
+  if (editor.places.size() != editor.line.size()) [[unlikely]] {
+    // The places are not known up to it: worked out as for any character.
+    show_appended(editor, editor.line.size() - 1, shown);
+    return;
+  }
   const typed_character& c = editor.line.back();
   const screen_place place = place_after(editor, editor.places.back(), c);
   editor.places.push_back(place);

@@ -62,9 +62,9 @@ void redraw_from(line_editor& editor, std::size_t first, std::string& shown);
 // screen shows up to first, with the cursor there.
 void show_appended(line_editor& editor, std::size_t first, std::string& shown);
 
-// Shows a plain character just put on the end of a line shown up to it,
-// whose places are known up to it: the common key, its place worked out
-// at once.
+// Shows a plain character just put on the end of a line shown up to it:
+// the common key, its place worked out at once where the places before it
+// are known.
 void show_plain_appended(line_editor& editor, std::string& shown);
 
 // Takes the line's last character off the screen where the cursor stands

@@ -93,16 +93,34 @@ std::size_t last_clear_reached_by(std::uint64_t end) {
   return last;
 }
 
+// The first of the screen's marks past position in the stream.
+std::size_t first_mark_past(std::uint64_t position) {
+  const posix_terminal& t = the_terminal;
+  std::size_t index = t.first_mark;
+  while (index < t.screen_marks.size() && t.screen_marks[index].at <= position) {
+    ++index;
+  }
+  return index;
+}
+
+// Whether the stream is inside an answer just before the mark at end.
+bool inside_an_answer_before(std::size_t end) {
+  const posix_terminal& t = the_terminal;
+  bool inside = t.log_starts_inside_answer;
+  for (std::size_t i = t.first_mark; i < end; ++i) {
+    const screen_mark_kind kind = t.screen_marks[i].kind;
+    inside = kind == screen_mark_kind::cleared ? inside : kind == screen_mark_kind::answer_begins;
+  }
+  return inside;
+}
+
 // A screen far longer than any of the game's loses its top.
 void forget_the_top() {
   posix_terminal& t = the_terminal;
   const std::size_t excess = t.screen_log.size() - screen_memory_limit;
   const std::uint64_t new_start = t.log_starts_at + excess;
-  bool inside = t.log_starts_inside_answer;
-  std::size_t end = t.first_mark;
-  for (; end < t.screen_marks.size() && t.screen_marks[end].at <= new_start; ++end) {
-    inside = t.screen_marks[end].kind == screen_mark_kind::answer_begins;
-  }
+  const std::size_t end = first_mark_past(new_start);
+  const bool inside = inside_an_answer_before(end);
   forget_marks_before(end);
   t.screen_log.erase(0, excess);
   t.log_starts_at = new_start;
@@ -242,20 +260,15 @@ void drop_answer_if_drawn_again(bool drawn) {
     return;
   }
   // An answer is being edited, or is about to be, past the clears before it.
-  const auto screen_begins = t.screen_marks.begin() + static_cast<std::ptrdiff_t>(t.first_mark);
-  const auto first_ahead = std::find_if(screen_begins, t.screen_marks.end(),
-                                        [&](const screen_mark& mark) { return mark.at > t.bytes_written; });
-  bool inside = t.log_starts_inside_answer;
-  for (auto mark = screen_begins; mark != first_ahead; ++mark) {
-    inside = mark->kind == screen_mark_kind::cleared ? inside : mark->kind == screen_mark_kind::answer_begins;
-  }
-  const auto next_answer_mark = std::find_if(first_ahead, t.screen_marks.end(), [](const screen_mark& mark) {
-    return mark.kind != screen_mark_kind::cleared;
-  });
+  const std::size_t first_ahead = first_mark_past(t.bytes_written);
+  const bool inside = inside_an_answer_before(first_ahead);
+  const auto next_answer_mark =
+      std::find_if(t.screen_marks.begin() + static_cast<std::ptrdiff_t>(first_ahead), t.screen_marks.end(),
+                   [](const screen_mark& mark) { return mark.kind != screen_mark_kind::cleared; });
   if (inside ||
       (next_answer_mark != t.screen_marks.end() && next_answer_mark->kind == screen_mark_kind::answer_begins)) {
     t.answer_dropped = true;
-    t.marks_walked = static_cast<std::size_t>(first_ahead - t.screen_marks.begin());
+    t.marks_walked = first_ahead;
     t.inside_answer = inside;
   }
 }
